@@ -1,0 +1,155 @@
+// Timings of the snowfall on an in-memory surface. Run from the release preset:
+//   build/release/bench/snow/snow_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
+#include "snow/MemorySurface.h"
+#include "snow/RandomSource.h"
+#include "snow/Seeding.h"
+#include "snow/Step.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+struct FixedSeed {
+    snow::RandomSource source;
+    std::uint32_t seed;
+    std::int32_t RandomBelow(std::int32_t n) { return source.RandomBelow(n); }
+    void SeedFromClock() { source.RandomState = seed; }
+};
+
+snow::MemorySurface WithObstacles() {
+    snow::MemorySurface s(585, 441);
+    // Roof-like bars and a ground, so slides and settles happen often.
+    for (int bar = 0; bar < 6; ++bar) {
+        for (int x = 40 + bar * 80; x < 100 + bar * 80; ++x) {
+            s.SetPixel(x, 120 + bar * 40 + (x % 7), 0x3050A0);
+        }
+    }
+    for (int y = 380; y < 441; ++y) {
+        for (int x = 0; x < 585; ++x) {
+            s.SetPixel(x, y, (x + y) % 5 == 0 ? 0 : 0x101010);
+        }
+    }
+    return s;
+}
+
+void RunSteps(benchmark::State& state, snow::MemorySurface surface) {
+    snow::SnowField field;
+    FixedSeed random{{}, 12345};
+    snow::Seed(field, surface, random, 593, 468);
+    for (auto _ : state) {
+        snow::movetavro(field, surface, random);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_StepBlack(benchmark::State& state) { RunSteps(state, snow::MemorySurface(585, 441)); }
+void BM_StepObstacles(benchmark::State& state) { RunSteps(state, WithObstacles()); }
+
+// The same step written as a plain C loop over a bare array, as a yardstick.
+struct Plain {
+    std::uint32_t seed;
+    std::vector<std::uint32_t> px = std::vector<std::uint32_t>(585 * 441);
+    int fx[151] = {}, fy[151] = {}, fs[151] = {};
+    std::uint32_t rnd(std::uint32_t n) {
+        seed = seed * 134775813u + 1u;
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * n) >> 32);
+    }
+    std::uint32_t get(int x, int y) const {
+        if (x < 0 || y < 0 || x >= 585 || y >= 441) {
+            return 0xFFFFFFFFu;
+        }
+        return px[static_cast<std::size_t>(y * 585 + x)];
+    }
+    void set(int x, int y, std::uint32_t c) {
+        if (x < 0 || y < 0 || x >= 585 || y >= 441) {
+            return;
+        }
+        px[static_cast<std::size_t>(y * 585 + x)] = c;
+    }
+    void step() {
+        for (int i = 0; i < 151; ++i) {
+            set(fx[i], fy[i], 0);
+            const std::uint32_t d = rnd(100);
+            if (d > 50) {
+                fx[i]++;
+            }
+            if (d < 50) {
+                fx[i]--;
+            }
+            const int probes = fs[i] + 1;
+            for (int k = 0; k < probes; ++k) {
+                const int x = fx[i], y = fy[i] + k;
+                if (get(x, y) == 0) {
+                    continue;
+                }
+                if (get(x - 1, y) == 0 && x - 1 > 0) {
+                    fx[i] = x - 1;
+                    continue;
+                }
+                if (get(x + 1, y) == 0 && x + 1 < 639) {
+                    fx[i] = x + 1;
+                    continue;
+                }
+                set(x, y - 1, 0xFFFFFF);
+                fx[i] = static_cast<int>(rnd(639));
+                fy[i] = 0;
+                fs[i] = static_cast<int>(rnd(2)) + 1;
+            }
+            fy[i] += fs[i];
+            set(fx[i], fy[i], 0xFFFFFF);
+        }
+    }
+};
+
+void BM_PlainCLoopBlack(benchmark::State& state) {
+    Plain plain{12345};
+    for (int i = 0; i < 151; ++i) {
+        do {
+            plain.fx[i] = static_cast<int>(plain.rnd(593));
+            plain.fy[i] = static_cast<int>(plain.rnd(468));
+            plain.fs[i] = static_cast<int>(plain.rnd(2)) + 1;
+        } while (plain.get(plain.fx[i], plain.fy[i]) != 0);
+    }
+    for (auto _ : state) {
+        plain.step();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_SeedBlack(benchmark::State& state) {
+    for (auto _ : state) {
+        snow::MemorySurface surface(585, 441);
+        snow::SnowField field;
+        FixedSeed random{{}, 12345};
+        snow::Seed(field, surface, random, 593, 468);
+        benchmark::DoNotOptimize(field);
+    }
+}
+
+void BM_SeedOneBlackPixel(benchmark::State& state) {
+    snow::MemorySurface taken(585, 441);
+    for (auto& c : taken.Pixels()) {
+        c = 0x101010;
+    }
+    taken.SetPixel(5, 7, 0);
+    for (auto _ : state) {
+        snow::MemorySurface surface = taken;
+        snow::SnowField field;
+        FixedSeed random{{}, 12345};
+        snow::Seed(field, surface, random, 593, 468);
+        benchmark::DoNotOptimize(field);
+    }
+}
+
+} // namespace
+
+// 100,000 steps per run, as the yardstick is quoted: averages over snow that piles up.
+BENCHMARK(BM_StepBlack)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepObstacles)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCLoopBlack)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeedBlack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeedOneBlackPixel)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

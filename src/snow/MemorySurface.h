@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Colour.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace snow {
+
+// The window surface held in memory: width by height colours, black at first.
+class MemorySurface {
+public:
+    MemorySurface(std::int32_t width, std::int32_t height);
+
+    [[nodiscard]] TColor GetPixel(std::int32_t x, std::int32_t y) const {
+        return Contains(x, y) ? pixels_[Index(x, y)] : CLR_INVALID;
+    }
+    void SetPixel(std::int32_t x, std::int32_t y, TColor colour) {
+        if (Contains(x, y)) {
+            pixels_[Index(x, y)] = colour;
+        }
+    }
+
+    [[nodiscard]] std::int32_t Width() const { return width_; }
+    [[nodiscard]] std::int32_t Height() const { return height_; }
+    // Rows top first, width colours each; for painting and dumping.
+    [[nodiscard]] std::span<TColor> Pixels() { return pixels_; }
+    [[nodiscard]] std::span<const TColor> Pixels() const { return pixels_; }
+
+private:
+    [[nodiscard]] bool Contains(std::int32_t x, std::int32_t y) const {
+        // One unsigned compare per axis rejects negatives as well.
+        return static_cast<std::uint32_t>(x) < static_cast<std::uint32_t>(width_) &&
+               static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(height_);
+    }
+    [[nodiscard]] std::size_t Index(std::int32_t x, std::int32_t y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x);
+    }
+
+    std::int32_t width_;
+    std::int32_t height_;
+    std::vector<TColor> pixels_;
+};
+
+} // namespace snow

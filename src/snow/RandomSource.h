@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <concepts>
+#include <cstdint>
+
+namespace snow {
+
+// The program's one generator: a 32-bit linear congruence, the range taken from
+// the upper half of the 64-bit product so that every n costs the same one step.
+struct RandomSource {
+    std::uint32_t RandomState = 0;
+
+    std::int32_t RandomBelow(std::int32_t n) {
+        RandomState = RandomState * 134775813u + 1u;
+        const std::uint64_t product =
+            static_cast<std::uint64_t>(RandomState) * static_cast<std::uint32_t>(n);
+        return static_cast<std::int32_t>(product >> 32);
+    }
+
+    void SeedFromClock();
+};
+
+// Milliseconds since midnight UTC of the given moment, 0 to 86,399,999; the date is dropped.
+std::uint32_t MillisecondsSinceMidnightUtc(std::chrono::system_clock::time_point now);
+
+// What the step draws from; a test may script the draws.
+template <class R>
+concept RandomBelowSource = requires(R& r, std::int32_t n) {
+    { r.RandomBelow(n) } -> std::convertible_to<std::int32_t>;
+};
+
+// What the seeding needs besides the draws: a way to start the sequence.
+template <class R>
+concept SeedableRandom = RandomBelowSource<R> && requires(R& r) { r.SeedFromClock(); };
+
+} // namespace snow

@@ -1,0 +1,50 @@
+#include "snow/RandomSource.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono;
+
+TEST(RandomSource, FirstDrawsFromZero) {
+    snow::RandomSource r;
+    const std::pair<std::int32_t, std::uint32_t> expected[] = {
+        {0, 1u}, {3, 134775814u}, {86, 3698175007u}};
+    for (const auto& [value, state] : expected) {
+        EXPECT_EQ(r.RandomBelow(100), value);
+        EXPECT_EQ(r.RandomState, state);
+    }
+}
+
+TEST(RandomSource, RangeOneIsAlwaysZeroAndStillAdvances) {
+    snow::RandomSource r{12345};
+    for (int i = 0; i < 1000; ++i) {
+        const auto before = r.RandomState;
+        EXPECT_EQ(r.RandomBelow(1), 0);
+        EXPECT_EQ(r.RandomState, before * 134775813u + 1u);
+    }
+}
+
+TEST(RandomSource, ResultsStayBelowTheRangeAtTheExtremes) {
+    snow::RandomSource r{0xFFFFFFFEu}; // next state 0xFFFFFFFF... gives the largest result
+    for (const std::int32_t n : {2, 639, 100, 593, 2147483647}) {
+        for (int i = 0; i < 1000; ++i) {
+            const auto v = r.RandomBelow(n);
+            ASSERT_GE(v, 0);
+            ASSERT_LT(v, n);
+        }
+    }
+}
+
+TEST(RandomSource, ClockSeedIsMillisecondsSinceMidnightUtc) {
+    const auto day = sys_days{year{2026} / December / 31};
+    EXPECT_EQ(snow::MillisecondsSinceMidnightUtc(day), 0u);
+    EXPECT_EQ(snow::MillisecondsSinceMidnightUtc(day + hours{23} + minutes{59} + seconds{59} +
+                                                 milliseconds{999}),
+              86'399'999u);
+    EXPECT_EQ(snow::MillisecondsSinceMidnightUtc(day + hours{1} + milliseconds{5}), 3'600'005u);
+    // Before 1970 the remainder is negative; it must still land inside the day.
+    EXPECT_EQ(snow::MillisecondsSinceMidnightUtc(sys_days{year{1969} / December / 31} +
+                                                 hours{12}),
+              43'200'000u);
+}

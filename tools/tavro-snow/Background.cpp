@@ -1,0 +1,31 @@
+#include "Background.h"
+
+#include "Options.h"
+#include "RgbImage.h"
+
+#include <algorithm>
+
+namespace tavrosnow {
+
+void PaintBackground(snow::MemorySurface& surface, const std::string& background) {
+    if (background == "black") {
+        return; // a new surface is black already
+    }
+    imageio::RgbImage image;
+    try {
+        image = imageio::ReadImage(background);
+    } catch (const imageio::ImageError& e) {
+        throw UsageError("cannot read background: " + std::string(e.what()));
+    }
+    const int width = std::min(image.width, surface.Width());
+    const int height = std::min(image.height, surface.Height());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto* p = &image.rgb[image.Offset(x, y)];
+            surface.SetPixel(x, y, snow::TColor{p[0]} | snow::TColor{p[1]} << 8 |
+                                       snow::TColor{p[2]} << 16);
+        }
+    }
+}
+
+} // namespace tavrosnow

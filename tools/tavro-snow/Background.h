@@ -1,0 +1,13 @@
+#pragma once
+
+#include "snow/MemorySurface.h"
+
+#include <string>
+
+namespace tavrosnow {
+
+// Starts the surface as "black", or with an image file at its top-left, cut to the surface.
+// Throws UsageError when the background cannot be read.
+void PaintBackground(snow::MemorySurface& surface, const std::string& background);
+
+} // namespace tavrosnow

@@ -1,0 +1,39 @@
+#include "Progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace tavrosnow {
+
+Progress::Progress(std::uint64_t total)
+    : total_(total), terminal_(isatty(STDERR_FILENO) == 1),
+      start_(std::chrono::steady_clock::now()), lastDraw_(start_) {}
+
+Progress::~Progress() {
+    if (shown_) {
+        std::fputs("\r\033[K", stderr);
+    }
+}
+
+void Progress::Draw(std::uint64_t done) {
+    using namespace std::chrono_literals;
+    if (!terminal_ || total_ == 0) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start_ < 1s || now - lastDraw_ < 100ms) {
+        return;
+    }
+    lastDraw_ = now;
+    shown_ = true;
+    constexpr int Width = 40;
+    const auto filled = static_cast<int>(done * Width / total_);
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%% (%llu/%llu ticks)", filled,
+                 "########################################", Width - filled, "",
+                 static_cast<int>(done * 100 / total_), static_cast<unsigned long long>(done),
+                 static_cast<unsigned long long>(total_));
+    std::fflush(stderr);
+}
+
+} // namespace tavrosnow
