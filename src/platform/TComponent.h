@@ -1,24 +1,24 @@
 #pragma once
 
-#include <memory>
+#include "TObject.h"
+
 #include <string>
-#include <vector>
 
 namespace platform {
 
 // A named part of a window description. Its owner creates it, tells it when loading
 // is complete, and destroys it.
-class TComponent {
+class TComponent : public TObject {
 public:
     explicit TComponent(std::string name) : name_(std::move(name)) {}
-    virtual ~TComponent() = default;
-    TComponent(const TComponent&) = delete;
-    TComponent& operator=(const TComponent&) = delete;
 
     [[nodiscard]] const std::string& Name() const { return name_; }
 
     // Called once the whole description has been read.
     virtual void Loaded() {}
+
+    // Controls sit in the window's client area and go before the other components at the end.
+    [[nodiscard]] virtual bool IsControl() const { return false; }
 
 private:
     std::string name_;
