@@ -46,5 +46,7 @@ public:
 using EOutOfResources = ExceptionKind<"EOutOfResources">;
 using EMCIDeviceError = ExceptionKind<"EMCIDeviceError">;
 using EInvalidGraphic = ExceptionKind<"EInvalidGraphic">;
+using EReadError = ExceptionKind<"EReadError">;
+using EClassNotFound = ExceptionKind<"EClassNotFound">;
 
 } // namespace platform

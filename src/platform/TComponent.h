@@ -1,18 +1,26 @@
 #pragma once
 
+#include "Description.h"
 #include "TObject.h"
 
 #include <string>
 
 namespace platform {
 
-// A named part of a window description. Its owner creates it, tells it when loading
-// is complete, and destroys it.
+// A named part of a window description. Its owner creates it, gives it its settings one
+// by one in the order of the description, tells it when loading is complete, and
+// destroys it.
 class TComponent : public TObject {
 public:
     explicit TComponent(std::string name) : name_(std::move(name)) {}
 
     [[nodiscard]] const std::string& Name() const { return name_; }
+
+    // One setting from the description; raises EReadError for a setting it does not have.
+    virtual void ReadProperty(const Property& property, const HandlerResolver& resolve) {
+        (void)resolve;
+        UnknownProperty(property);
+    }
 
     // Called once the whole description has been read.
     virtual void Loaded() {}

@@ -1,0 +1,67 @@
+#include "ErrorReports.h"
+
+#include "Exceptions.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <typeinfo>
+
+namespace platform {
+
+std::string HandlerErrorText(const std::string& message) { return message + "."; }
+
+std::string StartupFailureText(const FailureReport& report) {
+    char address[16];
+    std::snprintf(address, sizeof address, "%08lX",
+                  static_cast<unsigned long>(report.address & 0xFFFFFFFFu));
+    const bool needsStop = !report.message.empty() && report.message.back() != '.';
+    return "Exception " + report.typeName + " dans le module " +
+           report.moduleName.substr(0, ModuleNameLimit) + " \u00e0 " + address + ".\n" +
+           report.message + (needsStop ? "." : "");
+}
+
+namespace {
+
+std::string Demangled(const char* name) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> text(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    return status == 0 && text ? std::string(text.get()) : std::string(name);
+}
+
+std::uintptr_t RelativeToModule(const void* address) {
+    Dl_info info{};
+    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr) {
+        return 0;
+    }
+    return reinterpret_cast<std::uintptr_t>(address) -
+           reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+}
+
+} // namespace
+
+FailureReport DescribeFailure(const std::exception& error) {
+    FailureReport report;
+    report.moduleName = ProgramFileName();
+    report.message = error.what();
+    if (const auto* ours = dynamic_cast<const Exception*>(&error)) {
+        report.typeName = ours->ClassName();
+        report.address = RelativeToModule(ours->RaisedAt());
+    } else {
+        report.typeName = Demangled(typeid(error).name());
+    }
+    return report;
+}
+
+std::string ProgramFileName() {
+    std::error_code failed;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", failed);
+    return failed ? std::string("tavro") : exe.filename().string();
+}
+
+} // namespace platform
