@@ -1,0 +1,63 @@
+#pragma once
+
+#include "music/MediaDevice.h"
+#include "platform/TComponent.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace music {
+
+// The hidden media control: opens a file on the system's sequencer, starts it and
+// closes it. Its buttons are never shown, so it has none.
+class TMediaPlayer : public platform::TComponent {
+public:
+    // Plays through FluidSynth.
+    explicit TMediaPlayer(std::string name);
+    TMediaPlayer(std::string name, std::shared_ptr<MediaSystem> system);
+    ~TMediaPlayer() override;
+
+    // Settings, as the window description leaves them.
+    std::string FileName;
+    bool AutoOpen = false;
+    bool Visible = true;
+    bool AutoRewind = true;
+    bool Shareable = false; // our devices always belong to this program alone
+    std::function<void(TMediaPlayer&)> OnNotify;
+
+    void Loaded() override;
+    // Waits for the device; raises platform::EMCIDeviceError with the layer's text if refused.
+    void Open();
+    // Returns at once; a refused start only sets Error().
+    void Play();
+    // Stops the sound and releases the device; never fails.
+    void Close();
+
+    [[nodiscard]] bool IsOpen() const { return device_ != nullptr; }
+    [[nodiscard]] std::uint32_t DeviceID() const { return deviceId_; }
+    [[nodiscard]] MciCode Error() const { return error_; }
+    [[nodiscard]] std::optional<TMPNotifyValues> NotifyValue() const { return notifyValue_; }
+    [[nodiscard]] std::int64_t Length() const; // ms, 0 while closed
+    [[nodiscard]] std::int64_t Position() const;
+
+private:
+    struct NoticeTarget {
+        TMediaPlayer* player;
+    };
+
+    void Notify(TMPNotifyValues outcome);
+
+    std::shared_ptr<MediaSystem> system_;
+    std::unique_ptr<MediaDevice> device_;
+    // Lives as long as the open device; a notice that arrives later finds it gone.
+    std::shared_ptr<NoticeTarget> noticeTarget_;
+    std::uint32_t deviceId_ = 0;
+    MciCode error_ = mci::Ok;
+    bool noticePending_ = false;
+    std::optional<TMPNotifyValues> notifyValue_;
+};
+
+} // namespace music
