@@ -1,33 +1,33 @@
 #pragma once
 
 #include "music/MediaDevice.h"
-#include "platform/TComponent.h"
+#include "platform/TControl.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace music {
 
-// The hidden media control: opens a file on the system's sequencer, starts it and
-// closes it. Its buttons are never shown, so it has none.
-class TMediaPlayer : public platform::TComponent {
+// The media control: opens a file on the system's sequencer, starts it and closes it.
+// It is only ever hidden here, so it draws no buttons.
+class TMediaPlayer : public platform::TControl {
 public:
     // Plays through FluidSynth.
     explicit TMediaPlayer(std::string name);
     TMediaPlayer(std::string name, std::shared_ptr<MediaSystem> system);
     ~TMediaPlayer() override;
 
-    // Settings, as the window description leaves them.
+    // Settings; the window description sets FileName, AutoOpen and the control's own.
     std::string FileName;
     bool AutoOpen = false;
-    bool Visible = true;
     bool AutoRewind = true;
     bool Shareable = false; // our devices always belong to this program alone
-    std::function<void(TMediaPlayer&)> OnNotify;
+    platform::TNotifyEvent OnNotify;
 
+    void ReadProperty(const platform::Property& property,
+                      const platform::HandlerResolver& resolve) override;
     void Loaded() override;
     // Waits for the device; raises platform::EMCIDeviceError with the layer's text if refused.
     void Open();
