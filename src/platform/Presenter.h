@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TControlCanvas.h"
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+// Sends the pixels a handler wrote to the screen, between the window's repaints.
+class Presenter {
+public:
+    Presenter() = default;
+    virtual ~Presenter() = default;
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    virtual void Present(const std::vector<TControlCanvas::Written>& writes) = 0;
+};
+
+// The cheapest presenter the display offers: on X11 the pixels go straight to the window
+// as filled rectangles, two requests a tick; elsewhere the bounding box is repainted.
+std::unique_ptr<Presenter> MakePresenter(QWidget& topLevel, QWidget& clientArea);
+
+} // namespace platform
