@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TBitmap.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace platform {
+
+// The picture of a picture control, empty until read from its stored form.
+class TPicture {
+public:
+    // The stored form: a length byte and the graphic's class name ("TBitmap" is the only
+    // kind), a 32-bit little-endian length and that many bytes of BMP file. Raises
+    // EInvalidGraphic ("Image bitmap incorrecte") and keeps the previous picture when the
+    // data cannot be decoded.
+    void ReadData(std::span<const std::uint8_t> data);
+
+    // Null while the picture is empty.
+    [[nodiscard]] const TBitmap* Bitmap() const { return bitmap_ ? &*bitmap_ : nullptr; }
+
+private:
+    std::optional<TBitmap> bitmap_;
+};
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Geometry.h"
+#include "TBitmap.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// A view on 32-bit pixels, rows top first.
+struct PixelBuffer {
+    std::uint32_t* bits;
+    int width;
+    int height;
+    std::ptrdiff_t stride; // in pixels
+    // OR-ed into every written pixel: 0 for our surfaces, 0xFF000000 for a Qt RGBX image.
+    std::uint32_t opaque;
+};
+
+// The window's picture control: its rectangle in content coordinates and its picture
+// (null for none).
+struct ImageControl {
+    Rect bounds;
+    const TBitmap* picture;
+};
+
+// Repaints `region` (target coordinates, clipped to the target) as the window does: fill
+// with the ground colour (black), then the control draws its picture at its own size with
+// the picture's top-left on the control's top-left, clipped to the control and the region.
+// `scroll` is the content offset: content point (cx, cy) lands on target pixel
+// (cx - scroll.x, cy - scroll.y).
+void PaintWindowRegion(PixelBuffer target, Rect region, Point scroll, const ImageControl& image);
+
+} // namespace platform
