@@ -1,0 +1,198 @@
+// The greeting's window on Qt's offscreen platform: the real description, picture and tune.
+#include "Unit1.h"
+
+#include "music/TMediaPlayer.h"
+#include "platform/ClassRegistry.h"
+#include "platform/FormWindow.h"
+#include "platform/TApplication.h"
+#include "platform/TImage.h"
+#include "platform/TScreen.h"
+#include "platform/TTimer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct FixedScreen : platform::TScreen {
+    int width, height;
+    FixedScreen(int w, int h) : width(w), height(h) {}
+    [[nodiscard]] std::int32_t Width() const override { return width; }
+    [[nodiscard]] std::int32_t Height() const override { return height; }
+};
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+class Unit1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::RegisterComponentClass<music::TMediaPlayer>("TMediaPlayer");
+        application_ = std::make_unique<platform::TApplication>();
+        platform::Application = application_.get();
+        application_->SetMessageBoxShower(
+            [this](const platform::MessageBoxRequest& box) { boxes.push_back(box); });
+        Snow = {};
+        Random = {};
+    }
+    void TearDown() override {
+        application_.reset();
+        platform::Application = nullptr;
+        platform::Screen = realScreen_;
+        Form1 = nullptr;
+    }
+    void Build() {
+        application_->CreateForm(Form1);
+        ASSERT_NE(Form1, nullptr);
+    }
+    void ShowAndSeed() {
+        Form1->Show();
+        ASSERT_TRUE(PumpUntil([] { return Snow.SnowActive; })) << "never activated";
+    }
+    // The picture as the window paints it, at client (x, y).
+    static snow::TColor Painted(int x, int y) {
+        const platform::TBitmap* picture = Form1->Image1->Picture.Bitmap();
+        if (x < 0 || x >= 580 || y < 8 || y > 440) {
+            return 0;
+        }
+        return picture->Pixel(x, y - 8);
+    }
+
+    std::vector<platform::MessageBoxRequest> boxes;
+
+private:
+    std::unique_ptr<platform::TApplication> application_;
+    platform::TScreen* realScreen_ = platform::Screen;
+};
+
+} // namespace
+
+TEST_F(Unit1Test, CentresByTheOuterSizeUnclamped) {
+    struct Case {
+        int screenWidth, screenHeight, left, top;
+    };
+    for (const Case c : {Case{640, 480, 24, 6}, Case{800, 600, 104, 66}, Case{1024, 768, 216, 150},
+                         Case{1280, 1024, 344, 278}, Case{320, 240, -136, -114}}) {
+        FixedScreen screen(c.screenWidth, c.screenHeight);
+        platform::Screen = &screen;
+        Build();
+        EXPECT_EQ(Form1->Left(), c.left) << c.screenWidth << "x" << c.screenHeight;
+        EXPECT_EQ(Form1->Top(), c.top) << c.screenWidth << "x" << c.screenHeight;
+        EXPECT_FALSE(Form1->BorderIcons().biMinimize);
+        EXPECT_FALSE(Form1->BorderIcons().biMaximize);
+        EXPECT_TRUE(Form1->BorderIcons().biSystemMenu);
+        platform::Application->DestroyForms();
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Unit1Test, TicksBeforeTheSeedingChangeNothing) {
+    Build();
+    EXPECT_FALSE(Snow.SnowActive);
+    const auto before = Random.RandomState;
+    Form1->Timer1->Tick();
+    Form1->Timer1->Tick();
+    EXPECT_EQ(Random.RandomState, before);
+    EXPECT_EQ(Snow.FlakeX[0], 0);
+}
+
+TEST_F(Unit1Test, FirstActivationSeedsOnGroundAndPictureOnce) {
+    Build();
+    ShowAndSeed();
+    Form1->Timer1->SetEnabled(false); // hold the flakes still
+    QApplication::processEvents();
+    const snow::SnowField seeded = Snow;
+    const auto state = Random.RandomState;
+    EXPECT_EQ(Snow.LastFlake, 150);
+    for (int i = 0; i <= Snow.LastFlake; ++i) {
+        const int x = Snow.FlakeX[i], y = Snow.FlakeY[i];
+        EXPECT_EQ(Painted(x, y), 0u) << "flake " << i << " seeded on the picture";
+        EXPECT_EQ(Form1->Canvas().GetPixel(x, y), 0xFFFFFFu) << "flake " << i << " not drawn";
+    }
+    // Away and back: no second seeding.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    PumpUntil([&] { return other.isActiveWindow(); }, 1000);
+    Form1->Window().activateWindow();
+    PumpUntil([] { return Form1->Window().isActiveWindow(); }, 1000);
+    EXPECT_EQ(Random.RandomState, state);
+    EXPECT_EQ(Snow.FlakeX, seeded.FlakeX);
+    EXPECT_EQ(Snow.FlakeY, seeded.FlakeY);
+}
+
+TEST_F(Unit1Test, SnowPilesUpOnThePictureThroughTheRealTimer) {
+    Build();
+    ShowAndSeed();
+    auto whiteBelowRow = [](int row) {
+        int white = 0;
+        for (int y = row; y < 441; ++y) {
+            for (int x = 0; x < 585; ++x) {
+                white += Form1->Canvas().GetPixel(x, y) == 0xFFFFFFu && Painted(x, y) != 0xFFFFFFu;
+            }
+        }
+        return white;
+    };
+    const auto start = Random.RandomState;
+    ASSERT_TRUE(PumpUntil([&] { return whiteBelowRow(0) > 400; }, 20000));
+    EXPECT_NE(Random.RandomState, start);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Unit1Test, RepaintWipesSnowOnlyInItsRegionAndTheFlakesGoOn) {
+    Build();
+    ShowAndSeed();
+    Form1->Timer1->SetEnabled(false);
+    auto& canvas = Form1->Canvas();
+    canvas.SetPixel(100, 3, 0xFFFFFF);   // in the black strip above the picture
+    canvas.SetPixel(300, 200, 0xFFFFFF); // on the picture's area
+    canvas.SetPixel(582, 300, 0xFFFFFF); // right of the picture
+    const snow::SnowField flakes = Snow;
+    Form1->Invalidate(QRegion(250, 150, 340, 200));
+    Form1->PaintPendingRegions();
+    EXPECT_EQ(canvas.GetPixel(100, 3), 0xFFFFFFu) << "outside the region: kept";
+    EXPECT_EQ(canvas.GetPixel(300, 200), Painted(300, 200));
+    EXPECT_EQ(canvas.GetPixel(582, 300), 0u);
+    EXPECT_EQ(Snow.FlakeX, flakes.FlakeX) << "the flakes keep their places";
+}
+
+TEST_F(Unit1Test, SmallerWindowScrollsLargerShowsGround) {
+    Build();
+    ShowAndSeed();
+    auto& window = Form1->Window();
+    window.resize(400, 300);
+    PumpUntil([&] { return window.viewport()->width() < 400; }, 1000);
+    EXPECT_GT(window.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(window.verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(window.horizontalScrollBar()->isVisible());
+    // Scrolled to the far right, the client area shows the picture's right part.
+    window.horizontalScrollBar()->setValue(window.horizontalScrollBar()->maximum());
+    window.verticalScrollBar()->setValue(window.verticalScrollBar()->maximum());
+    Form1->PaintPendingRegions();
+    const int sx = window.horizontalScrollBar()->value();
+    const int sy = window.verticalScrollBar()->value();
+    int matching = 0;
+    for (int x = 0; x < 100; ++x) {
+        matching += Form1->Canvas().GetPixel(x, 100) == (Painted(x + sx, 100 + sy) & 0xFFFFFFu);
+    }
+    EXPECT_GT(matching, 90);
+
+    window.resize(700, 560);
+    PumpUntil([&] { return window.viewport()->width() == 700; }, 1000);
+    EXPECT_EQ(window.horizontalScrollBar()->maximum(), 0) << "bars go when it grows back";
+    EXPECT_FALSE(window.verticalScrollBar()->isVisible());
+    Form1->PaintPendingRegions();
+    EXPECT_EQ(Form1->Canvas().GetPixel(650, 100), 0u);
+    EXPECT_EQ(Form1->Canvas().GetPixel(100, 500), 0u);
+}
