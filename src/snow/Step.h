@@ -22,9 +22,12 @@ template <WindowSurface S, RandomBelowSource R>
 void movetavro(SnowField& field, S& surface, R& random) {
     const std::int32_t last = std::min(field.LastFlake, FlakeCapacity - 1);
     for (std::int32_t i = 0; i <= last; ++i) {
-        auto& x = field.FlakeX[static_cast<std::size_t>(i)];
-        auto& y = field.FlakeY[static_cast<std::size_t>(i)];
-        auto& speed = field.FlakeSpeed[static_cast<std::size_t>(i)];
+        // The flake's values live in locals while it moves: nothing else touches them until it
+        // is finished, and the surface's writes cannot alias them.
+        const auto at = static_cast<std::size_t>(i);
+        std::int32_t x = field.FlakeX[at];
+        std::int32_t y = field.FlakeY[at];
+        std::int32_t speed = field.FlakeSpeed[at];
 
         surface.SetPixel(x, y, Black); // lift
 
@@ -34,20 +37,19 @@ void movetavro(SnowField& field, S& surface, R& random) {
 
         const std::int32_t probes = speed + 1; // fixed now: a respawn does not change it
         for (std::int32_t k = 0; k < probes; ++k) {
-            const std::int32_t px = x;
             const std::int32_t row = y + k;
-            if (surface.GetPixel(px, row) == Black) {
+            if (surface.GetPixel(x, row) == Black) {
                 continue;
             }
-            if (surface.GetPixel(px - 1, row) == Black && px - 1 > LeftBound) {
-                x = px - 1;
+            if (surface.GetPixel(x - 1, row) == Black && x - 1 > LeftBound) {
+                x -= 1;
                 continue;
             }
-            if (surface.GetPixel(px + 1, row) == Black && px + 1 < RightBound) {
-                x = px + 1;
+            if (surface.GetPixel(x + 1, row) == Black && x + 1 < RightBound) {
+                x += 1;
                 continue;
             }
-            surface.SetPixel(px, row - 1, White); // settle above what blocked it
+            surface.SetPixel(x, row - 1, White); // settle above what blocked it
             x = random.RandomBelow(RespawnColumns);
             y = 0;
             speed = random.RandomBelow(2) + 1;
@@ -55,6 +57,9 @@ void movetavro(SnowField& field, S& surface, R& random) {
 
         y += speed; // fall
         surface.SetPixel(x, y, White);
+        field.FlakeX[at] = x;
+        field.FlakeY[at] = y;
+        field.FlakeSpeed[at] = speed;
     }
 }
 
