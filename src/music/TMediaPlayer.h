@@ -47,13 +47,17 @@ private:
     struct NoticeTarget {
         TMediaPlayer* player;
     };
+    enum class Origin { Device, Player };
 
-    void Notify(TMPNotifyValues outcome);
+    // Notices come back through the program's loop, like the system's, and are dropped
+    // when their target has gone by then.
+    static void Deliver(std::weak_ptr<NoticeTarget> target, TMPNotifyValues outcome, Origin origin);
+    void Notify(TMPNotifyValues outcome, Origin origin);
 
     std::shared_ptr<MediaSystem> system_;
     std::unique_ptr<MediaDevice> device_;
-    // Lives as long as the open device; a notice that arrives later finds it gone.
-    std::shared_ptr<NoticeTarget> noticeTarget_;
+    std::shared_ptr<NoticeTarget> alive_;   // for the player's whole life
+    std::shared_ptr<NoticeTarget> session_; // for the open device's life
     std::uint32_t deviceId_ = 0;
     MciCode error_ = mci::Ok;
     bool noticePending_ = false;

@@ -1,0 +1,81 @@
+#include "FluidMediaSystem.h"
+
+#include "AudioDrivers.h"
+#include "FluidDevice.h"
+#include "FluidImage.h"
+#include "MediaFile.h"
+#include "SoundFonts.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace music {
+
+namespace {
+
+// Samples rendered per output request: about 12 ms, few wake-ups and a short close.
+constexpr int PeriodFrames = 512;
+
+bool IsMidiName(const std::string& name) {
+    std::string extension = std::filesystem::path(name).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".mid" || extension == ".midi";
+}
+
+OpenResult Refused(MciCode code) {
+    return {code, 0, nullptr};
+}
+
+} // namespace
+
+OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded ended) {
+    FluidPtr<fluid_settings_t> settings(new_fluid_settings());
+    if (!settings) {
+        return Refused(mci::OutOfMemory);
+    }
+    // The device comes first, chosen by the extension; without a SoundFont there is none.
+    const auto fonts =
+        PresentSoundFonts(config_.soundFonts.value_or(DefaultSoundFonts(settings.get())));
+    if (!IsMidiName(elementName) || fonts.empty()) {
+        return Refused(mci::NoDeviceForExtension);
+    }
+
+    const MediaFileContents file =
+        ReadMediaFile(elementName, config_.mediaFolders.value_or(DefaultMediaFolders()));
+    if (file.code != mci::Ok) {
+        return Refused(file.code);
+    }
+    const midi::MidiReadResult read = midi::ReadMidiFile(file.bytes);
+    if (!read.Accepted() || read.tune.trackCount > FluidMaxTracks) {
+        return Refused(mci::InvalidFile);
+    }
+
+    fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings.get(), "audio.period-size", PeriodFrames);
+    FluidPtr<fluid_synth_t> synth(new_fluid_synth(settings.get()));
+    if (!synth) {
+        return Refused(mci::CannotLoadDriver);
+    }
+    if (!LoadFirstSoundFont(synth.get(), fonts)) {
+        return Refused(mci::NoDeviceForExtension);
+    }
+    FluidPtr<fluid_player_t> player(new_fluid_player(synth.get()));
+    const FluidImage image = FluidReadableCopy(file.bytes, read.tune);
+    if (!player ||
+        fluid_player_add_mem(player.get(), image.bytes.data(), image.bytes.size()) != FLUID_OK) {
+        return Refused(mci::OutOfMemory);
+    }
+    if (image.fixedMicrosPerQuarter) {
+        fluid_player_set_tempo(player.get(), FLUID_PLAYER_TEMPO_EXTERNAL_MIDI,
+                               *image.fixedMicrosPerQuarter);
+    }
+
+    auto drivers = config_.audioDrivers.value_or(DefaultAudioDrivers(settings.get()));
+    auto device = std::make_unique<FluidDevice>(
+        FluidDevice::Parts{std::move(settings), std::move(synth), std::move(player)}, read.tune,
+        std::move(drivers), std::move(ended));
+    return {mci::Ok, ++lastDeviceId_, std::move(device)};
+}
+
+} // namespace music

@@ -1,0 +1,63 @@
+#include "MediaFile.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace music {
+
+namespace {
+
+// Far more than any tune; a larger file is not one.
+constexpr std::uintmax_t MaxMediaFileBytes = 16u << 20;
+
+MediaFileContents ReadWhole(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return {mci::FileRead, {}};
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        return {mci::FileRead, {}};
+    }
+    if (size > MaxMediaFileBytes) {
+        return {mci::InvalidFile, {}};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        return {mci::FileRead, {}};
+    }
+    return {mci::Ok, std::move(bytes)};
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> DefaultMediaFolders() {
+    std::vector<std::filesystem::path> folders{""};
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        folders.push_back(program.parent_path());
+    }
+    folders.emplace_back(TAVRO_DATADIR);
+    return folders;
+}
+
+MediaFileContents ReadMediaFile(const std::string& name,
+                                const std::vector<std::filesystem::path>& folders) {
+    if (name.empty()) {
+        return {mci::FileNotFound, {}};
+    }
+    for (const auto& folder : folders) {
+        const auto candidate = folder / name;
+        std::error_code error;
+        if (std::filesystem::exists(candidate, error)) {
+            return ReadWhole(candidate);
+        }
+    }
+    return {mci::FileNotFound, {}};
+}
+
+} // namespace music

@@ -1,0 +1,46 @@
+#include "SoundFonts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace music {
+
+std::vector<std::string> DefaultSoundFonts(fluid_settings_t* settings) {
+    std::vector<std::string> fonts;
+    char* named = nullptr;
+    if (fluid_settings_dupstr(settings, "synth.default-soundfont", &named) == FLUID_OK &&
+        named != nullptr) {
+        fonts.emplace_back(named);
+        fluid_free(named);
+    }
+    for (const char* path :
+         {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+          "/usr/share/sounds/sf2/default-GM.sf2"}) {
+        fonts.emplace_back(path);
+    }
+    return fonts;
+}
+
+std::vector<std::string> PresentSoundFonts(const std::vector<std::string>& candidates) {
+    std::vector<std::string> present;
+    for (const std::string& candidate : candidates) {
+        std::error_code error;
+        const auto real = std::filesystem::canonical(candidate, error);
+        if (error || !std::filesystem::is_regular_file(real, error)) {
+            continue;
+        }
+        if (std::find(present.begin(), present.end(), real.string()) == present.end()) {
+            present.push_back(real.string());
+        }
+    }
+    return present;
+}
+
+bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& fonts) {
+    return std::any_of(fonts.begin(), fonts.end(), [synth](const std::string& font) {
+        return fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED;
+    });
+}
+
+} // namespace music

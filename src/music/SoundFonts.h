@@ -1,0 +1,20 @@
+#pragma once
+
+#include <fluidsynth.h>
+#include <string>
+#include <vector>
+
+namespace music {
+
+// The General MIDI SoundFonts to try: the one FluidSynth names as its default, then the
+// places Debian's packages put theirs.
+[[nodiscard]] std::vector<std::string> DefaultSoundFonts(fluid_settings_t* settings);
+
+// The candidates that exist, each once, in order.
+[[nodiscard]] std::vector<std::string>
+PresentSoundFonts(const std::vector<std::string>& candidates);
+
+// Loads the first one the synthesiser accepts; false when none.
+[[nodiscard]] bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& fonts);
+
+} // namespace music
