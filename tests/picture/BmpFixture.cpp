@@ -1,0 +1,111 @@
+#include "BmpFixture.h"
+
+namespace picturetest {
+namespace {
+
+void AppendU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    AppendU16(out, value);
+    AppendU16(out, value >> 16);
+}
+
+void AppendRow(std::vector<std::uint8_t>& out, const BmpSpec& spec, std::size_t row) {
+    const auto width = static_cast<std::size_t>(spec.width);
+    const auto start = out.size();
+    if (spec.bitsPerPixel == 24) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t colour = spec.pixels[row * width + x];
+            out.push_back(static_cast<std::uint8_t>(colour >> 16)); // blue first
+            out.push_back(static_cast<std::uint8_t>(colour >> 8));
+            out.push_back(static_cast<std::uint8_t>(colour));
+        }
+    } else {
+        const unsigned bits = spec.bitsPerPixel;
+        unsigned filled = 0;
+        std::uint8_t byte = 0;
+        for (std::size_t x = 0; x < width; ++x) {
+            byte = static_cast<std::uint8_t>(byte << bits | spec.pixels[row * width + x]);
+            filled += bits;
+            if (filled == 8) {
+                out.push_back(byte);
+                filled = 0;
+                byte = 0;
+            }
+        }
+        if (filled != 0) {
+            out.push_back(static_cast<std::uint8_t>(byte << (8 - filled)));
+        }
+    }
+    while ((out.size() - start) % 4 != 0) {
+        out.push_back(0);
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec) {
+    std::vector<std::uint8_t> out{'B', 'M'};
+    AppendU32(out, 0); // file size, filled in below
+    AppendU32(out, 0); // reserved
+    AppendU32(out, 0); // pixel offset, filled in below
+    AppendU32(out, spec.headerSize);
+    if (spec.headerSize == 12) {
+        AppendU16(out, static_cast<std::uint32_t>(spec.width));
+        AppendU16(out, static_cast<std::uint32_t>(spec.height));
+        AppendU16(out, spec.planes);
+        AppendU16(out, spec.bitsPerPixel);
+    } else {
+        AppendU32(out, static_cast<std::uint32_t>(spec.width));
+        AppendU32(out, static_cast<std::uint32_t>(spec.height));
+        AppendU16(out, spec.planes);
+        AppendU16(out, spec.bitsPerPixel);
+        AppendU32(out, spec.compression);
+        AppendU32(out, 0);    // image size
+        AppendU32(out, 3798); // resolution
+        AppendU32(out, 3798);
+        AppendU32(out,
+                  spec.coloursUsed.value_or(static_cast<std::uint32_t>(spec.colourTable.size())));
+        AppendU32(out, 0);
+        out.resize(14 + spec.headerSize, 0); // any larger header is written as zeros
+    }
+    for (const std::uint32_t colour : spec.colourTable) {
+        out.push_back(static_cast<std::uint8_t>(colour >> 16));
+        out.push_back(static_cast<std::uint8_t>(colour >> 8));
+        out.push_back(static_cast<std::uint8_t>(colour));
+        if (spec.headerSize != 12) {
+            out.push_back(0);
+        }
+    }
+    const auto pixelOffset = static_cast<std::uint32_t>(out.size());
+    const auto rows = static_cast<std::size_t>(spec.height < 0 ? -spec.height : spec.height);
+    for (std::size_t stored = 0; stored < rows; ++stored) {
+        AppendRow(out, spec, spec.height < 0 ? stored : rows - 1 - stored);
+    }
+    PutU32(out, 2,
+           spec.fileSizeField != 0 ? spec.fileSizeField : static_cast<std::uint32_t>(out.size()));
+    PutU32(out, 10, spec.pixelOffsetField != 0 ? spec.pixelOffsetField : pixelOffset);
+    return out;
+}
+
+std::vector<std::uint8_t> StoredPicture(std::span<const std::uint8_t> file,
+                                        std::string_view className) {
+    std::vector<std::uint8_t> out{static_cast<std::uint8_t>(className.size())};
+    out.insert(out.end(), className.begin(), className.end());
+    const auto at = out.size();
+    out.resize(at + 4);
+    PutU32(out, at, static_cast<std::uint32_t>(file.size()));
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
+void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+} // namespace picturetest

@@ -1,0 +1,201 @@
+#include "platform/graphics/WindowPaint.h"
+
+#include <climits>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
+
+using platform::ImageControl;
+using platform::PaintWindowRegion;
+using platform::PixelBuffer;
+using platform::Point;
+using platform::Rect;
+using platform::TBitmap;
+
+namespace {
+
+constexpr int PictureWidth = 580, PictureHeight = 435;
+constexpr int ClientWidth = 585, ClientHeight = 441;
+constexpr std::uint32_t Snow = 0xFFFFFF;
+constexpr std::uint32_t Guard = 0xDEADBEEF;
+
+// Every pixel's colour names its place, so a misplaced pixel cannot match by chance; every
+// fifth is black, so black has to be copied too.
+std::uint32_t PictureColour(int x, int y) {
+    if ((x + 3 * y) % 5 == 0) {
+        return 0;
+    }
+    return 0x800000u | static_cast<std::uint32_t>(y) << 10 | static_cast<std::uint32_t>(x);
+}
+
+TBitmap MakePicture() {
+    TBitmap picture{PictureWidth, PictureHeight, {}, {}};
+    for (int y = 0; y < PictureHeight; ++y) {
+        for (int x = 0; x < PictureWidth; ++x) {
+            picture.pixels.push_back(PictureColour(x, y));
+        }
+    }
+    return picture;
+}
+
+// A client area inside a larger block of guard pixels: stride wider than the width and
+// margins all round, so that a write outside the target shows.
+class Client {
+public:
+    static constexpr int Margin = 3;
+
+    Client(int width, int height, std::uint32_t fill)
+        : width_(width), height_(height), stride_(width + 2 * Margin),
+          block_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height + 2 * Margin),
+                 Guard) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                At(x, y) = fill;
+            }
+        }
+    }
+
+    [[nodiscard]] PixelBuffer Buffer(std::uint32_t opaque = 0) {
+        return {&At(0, 0), width_, height_, stride_, opaque};
+    }
+    std::uint32_t& At(int x, int y) {
+        return block_[static_cast<std::size_t>((y + Margin) * stride_ + x + Margin)];
+    }
+    [[nodiscard]] bool GuardsIntact() const {
+        std::size_t inside = 0;
+        for (const auto p : block_) {
+            inside += p != Guard ? 1 : 0;
+        }
+        return inside == static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    }
+
+private:
+    int width_, height_, stride_;
+    std::vector<std::uint32_t> block_;
+};
+
+class WindowPaint : public ::testing::Test {
+protected:
+    TBitmap picture = MakePicture();
+    ImageControl image{{0, 8, 585, 441}, &picture}; // Image1's rectangle
+
+    // What the painted window shows at content point (x, y).
+    [[nodiscard]] static std::uint32_t Expected(int x, int y) {
+        const bool onPicture = x >= 0 && x < PictureWidth && y >= 8 && y < ClientHeight;
+        return onPicture ? PictureColour(x, y - 8) : 0;
+    }
+};
+
+} // namespace
+
+// Also shows that picture rows 433 and 434 appear nowhere, not even below the control.
+TEST_F(WindowPaint, WholeClientShowsGroundAndPictureAtItsPlace) {
+    Client client(ClientWidth + 20, ClientHeight + 15, Snow); // larger than the control
+    PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth + 20, ClientHeight + 15}, {0, 0}, image);
+    for (int y = 0; y < ClientHeight + 15; ++y) {
+        for (int x = 0; x < ClientWidth + 20; ++x) {
+            ASSERT_EQ(client.At(x, y), Expected(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(client.GuardsIntact());
+}
+
+TEST_F(WindowPaint, RepaintRestoresTheRegionAndLeavesSnowOutsideIt) {
+    // A region over the picture's right edge, the bare strip of the control and beyond it,
+    // and another over the black rows above the control.
+    for (const Rect region :
+         {Rect{570, 300, 600, 320}, Rect{100, 0, 140, 30}, Rect{0, 437, 10, 441}}) {
+        Client client(ClientWidth + 15, ClientHeight, Snow);
+        PaintWindowRegion(client.Buffer(), region, {0, 0}, image);
+        for (int y = 0; y < ClientHeight; ++y) {
+            for (int x = 0; x < ClientWidth + 15; ++x) {
+                const bool inside =
+                    x >= region.left && x < region.right && y >= region.top && y < region.bottom;
+                ASSERT_EQ(client.At(x, y), inside ? Expected(x, y) : Snow)
+                    << x << "," << y << " for region from " << region.left << "," << region.top;
+            }
+        }
+    }
+}
+
+TEST_F(WindowPaint, RegionInTheTopStripLeavesSnowOnThePicture) {
+    Client client(ClientWidth, ClientHeight, Snow);
+    PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth, 8}, {0, 0}, image);
+    for (int y = 0; y < ClientHeight; ++y) {
+        for (int x = 0; x < ClientWidth; ++x) {
+            ASSERT_EQ(client.At(x, y), y < 8 ? 0 : Snow) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(WindowPaint, ScrollOffsetMovesGroundAndPictureTogether) {
+    const Point scroll{10, 20};
+    Client client(300, 200, Snow);
+    PaintWindowRegion(client.Buffer(), {0, 0, 300, 200}, scroll, image);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            ASSERT_EQ(client.At(x, y), Expected(x + scroll.x, y + scroll.y)) << x << "," << y;
+        }
+    }
+    // Scrolled to the bottom right, the control's last row and the bare strip are in view.
+    Client corner(100, 50, Snow);
+    PaintWindowRegion(corner.Buffer(), {0, 0, 100, 50}, {ClientWidth - 100, ClientHeight - 50},
+                      image);
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            ASSERT_EQ(corner.At(x, y), Expected(x + ClientWidth - 100, y + ClientHeight - 50));
+        }
+    }
+}
+
+TEST_F(WindowPaint, RegionsReachingOutsideTheTargetAreClipped) {
+    const std::vector<Rect> regions{
+        {-50, -50, 40, 30},
+        {560, 420, 900, 900},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        {-10, 100, -1, 200},
+        {ClientWidth, 0, ClientWidth + 5, 10},
+        {300, 300, 200, 200}, // inside out: nothing
+    };
+    for (const Rect& region : regions) {
+        Client client(ClientWidth, ClientHeight, Snow);
+        PaintWindowRegion(client.Buffer(), region, {0, 0}, image);
+        EXPECT_TRUE(client.GuardsIntact()) << region.left << "," << region.top;
+        for (int y = 0; y < ClientHeight; ++y) {
+            for (int x = 0; x < ClientWidth; ++x) {
+                const bool inside =
+                    x >= region.left && x < region.right && y >= region.top && y < region.bottom;
+                ASSERT_EQ(client.At(x, y), inside ? Expected(x, y) : Snow) << x << "," << y;
+            }
+        }
+    }
+    // Extreme scroll offsets draw ground only and stay inside the target.
+    for (const Point scroll : {Point{INT_MAX, INT_MAX}, Point{INT_MIN, INT_MIN}}) {
+        Client client(50, 40, Snow);
+        PaintWindowRegion(client.Buffer(), {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, scroll, image);
+        EXPECT_TRUE(client.GuardsIntact());
+        EXPECT_EQ(client.At(49, 39), 0u);
+    }
+}
+
+TEST_F(WindowPaint, OpaqueBitsGoIntoEveryWrittenPixel) {
+    constexpr std::uint32_t Opaque = 0xFF000000;
+    Client client(ClientWidth, ClientHeight, Snow);
+    PaintWindowRegion(client.Buffer(Opaque), {0, 0, ClientWidth, ClientHeight}, {0, 0}, image);
+    for (int y = 0; y < ClientHeight; ++y) {
+        for (int x = 0; x < ClientWidth; ++x) {
+            ASSERT_EQ(client.At(x, y), Expected(x, y) | Opaque) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(WindowPaint, WithoutAPictureTheControlShowsGround) {
+    Client client(ClientWidth, ClientHeight, Snow);
+    PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth, ClientHeight}, {0, 0},
+                      ImageControl{{0, 8, 585, 441}, nullptr});
+    for (int y = 0; y < ClientHeight; ++y) {
+        for (int x = 0; x < ClientWidth; ++x) {
+            ASSERT_EQ(client.At(x, y), 0u);
+        }
+    }
+}
