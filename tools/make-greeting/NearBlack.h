@@ -1,0 +1,10 @@
+#pragma once
+
+#include "RgbImage.h"
+
+namespace greeting {
+
+// Antialiased fringes against the sky come out as almost-black; the snow must see them as sky.
+void SnapNearBlack(imageio::RgbImage& image);
+
+} // namespace greeting
