@@ -23,12 +23,13 @@ void AppendRow(std::vector<std::uint8_t>& out, const BmpSpec& spec, std::size_t 
             out.push_back(static_cast<std::uint8_t>(colour >> 8));
             out.push_back(static_cast<std::uint8_t>(colour));
         }
-    } else {
+    } else if (spec.bitsPerPixel == 1 || spec.bitsPerPixel == 4 || spec.bitsPerPixel == 8) {
         const unsigned bits = spec.bitsPerPixel;
         unsigned filled = 0;
         std::uint8_t byte = 0;
         for (std::size_t x = 0; x < width; ++x) {
-            byte = static_cast<std::uint8_t>(byte << bits | spec.pixels[row * width + x]);
+            byte = static_cast<std::uint8_t>(std::uint32_t{byte} << bits |
+                                             spec.pixels[row * width + x]);
             filled += bits;
             if (filled == 8) {
                 out.push_back(byte);
@@ -37,8 +38,10 @@ void AppendRow(std::vector<std::uint8_t>& out, const BmpSpec& spec, std::size_t 
             }
         }
         if (filled != 0) {
-            out.push_back(static_cast<std::uint8_t>(byte << (8 - filled)));
+            out.push_back(static_cast<std::uint8_t>(std::uint32_t{byte} << (8 - filled)));
         }
+    } else { // a depth the loader refuses: rows of zeros, as long as the depth asks
+        out.resize(out.size() + (width * spec.bitsPerPixel + 7) / 8, 0);
     }
     while ((out.size() - start) % 4 != 0) {
         out.push_back(0);
