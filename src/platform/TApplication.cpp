@@ -1,6 +1,9 @@
 #include "TApplication.h"
 
+#include "ClassRegistry.h"
 #include "ErrorReports.h"
+#include "TImage.h"
+#include "TTimer.h"
 #include "TForm.h"
 
 #include <QApplication>
@@ -27,7 +30,11 @@ namespace platform {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication() : TComponent("Application") {}
+TApplication::TApplication() : TComponent("Application") {
+    // The platform's own classes are always there for a description to name.
+    RegisterComponentClass<TImage>("TImage");
+    RegisterComponentClass<TTimer>("TTimer");
+}
 
 TApplication::~TApplication() { DestroyForms(); }
 

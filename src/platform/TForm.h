@@ -84,9 +84,9 @@ private:
     [[nodiscard]] QSize ContentSize() const;
     [[nodiscard]] const TImage* Picture() const;
 
+    TControlCanvas canvas_; // before the window, which binds to it as it is built
     std::unique_ptr<FormWindow> window_;
     std::vector<std::unique_ptr<TComponent>> components_;
-    TControlCanvas canvas_;
     QRegion pending_; // client-area parts to repaint as ground and picture
     TBorderIcons borderIcons_;
     std::string caption_;
