@@ -148,3 +148,15 @@ TEST_F(PlatformTest, QuitTakenStopsEveryLaterTick) {
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(ticks, atQuit);
 }
+
+TEST_F(PlatformTest, ClosingTheMainWindowPostsTheQuitAndKeepsItUpUntilTaken) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm* form = nullptr;
+    App().CreateForm(form);
+    form->Show();
+    form->Window().close();
+    EXPECT_TRUE(form->Window().isVisible()) << "stays up until the loop takes the quit";
+    EXPECT_FALSE(App().Terminated());
+    QApplication::exec();
+    EXPECT_TRUE(App().Terminated());
+}
