@@ -8,9 +8,9 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev
 
+# Started from the folder that holds the bundled music.mid, as a user would.
 run: build
-	build/dev/tools/tavro-snow/tavro-snow --ticks 1000 --out build/dev/snow.png
-	@echo "The window is not built yet: wrote the snow of 1000 ticks to build/dev/snow.png"
+	cd build/dev/src && ./tavro
 
 test: build
 	ctest --preset dev
