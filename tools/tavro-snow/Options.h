@@ -16,7 +16,7 @@ struct Size {
 struct Options {
     Size size{585, 441};
     Size outer{593, 468};
-    std::string background = "black"; // "black", or a PNG / PPM path
+    std::string background = "black"; // "black", "picture", or a PNG / PPM path
     std::optional<std::uint32_t> seed;
     std::uint64_t ticks = 0;
     std::optional<std::string> out;
