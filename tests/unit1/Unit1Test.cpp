@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(PumpUntil([] { return Snow.SnowActive; })) << "never activated";
     }
     // The picture as the window paints it, at client (x, y).
-    static snow::TColor Painted(int x, int y) {
+    static platform::TColor Painted(int x, int y) {
         const platform::TBitmap* picture = Form1->Image1->Picture.Bitmap();
         if (x < 0 || x >= 580 || y < 8 || y > 440) {
             return 0;
