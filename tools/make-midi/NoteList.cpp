@@ -184,8 +184,12 @@ private:
                                       static_cast<std::uint8_t>(micros)});
     }
 
-    // PITCHES:VALUE[:VELOCITY][*COUNT] or r:VALUE[*COUNT]
+    // PITCHES:VALUE[:VELOCITY][*COUNT][&] or r:VALUE[*COUNT]
     void Item(std::string_view word) {
+        const bool held = word.ends_with('&');
+        if (held) {
+            word.remove_suffix(1);
+        }
         int count = 1;
         const std::size_t star = word.rfind('*');
         if (star != std::string_view::npos) {
@@ -198,8 +202,8 @@ private:
         const std::uint32_t ticks =
             ParseDuration(word.substr(first + 1, second - first - 1), division_);
         if (what == "r") {
-            if (second != std::string_view::npos) {
-                throw InputError("a rest has no velocity");
+            if (second != std::string_view::npos || held) {
+                throw InputError("a rest has no velocity and is not held");
             }
             for (int i = 0; i < count; ++i) {
                 Current().AddRest(ticks);
@@ -212,6 +216,13 @@ private:
                 ? velocity_
                 : ParseWhole(word.substr(second + 1), 1, 127, "a velocity"));
         const std::vector<std::uint8_t> pitches = Pitches(what);
+        if (held) {
+            if (count != 1) {
+                throw InputError("a held note is not repeated");
+            }
+            Current().HoldNotes(pitches, velocity, ticks);
+            return;
+        }
         for (int i = 0; i < count; ++i) {
             Current().AddNotes(pitches, velocity, ticks);
         }

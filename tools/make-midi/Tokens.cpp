@@ -31,7 +31,7 @@ std::vector<Token> SplitTokens(std::string_view line) {
             at = close + 1;
         } else {
             const std::size_t start = at;
-            while (at < line.size() && !IsSpace(line[at]) && line[at] != '#') {
+            while (at < line.size() && !IsSpace(line[at])) {
                 ++at;
             }
             tokens.push_back({std::string(line.substr(start, at - start)), false});

@@ -11,9 +11,9 @@ struct Token {
     bool quoted = false; // was written "like this"
 };
 
-// The words of one line, split at spaces and tabs. '#' starts a comment outside quotes;
-// a quoted text is one token and may hold spaces and '#'. Throws InputError for a
-// quote that is not closed.
+// The words of one line, split at spaces and tabs. A word starting with '#' starts a
+// comment (F#4 is a word); a quoted text is one token and may hold spaces and '#'. Throws
+// InputError for a quote that is not closed.
 std::vector<Token> SplitTokens(std::string_view line);
 
 } // namespace makemidi

@@ -44,12 +44,17 @@ void TrackBuilder::AddController(std::uint8_t controller, std::uint8_t value) {
 
 void TrackBuilder::AddNotes(const std::vector<std::uint8_t>& pitches, std::uint8_t velocity,
                             std::uint32_t ticks) {
+    HoldNotes(pitches, velocity, ticks);
+    position_ = After(ticks);
+}
+
+void TrackBuilder::HoldNotes(const std::vector<std::uint8_t>& pitches, std::uint8_t velocity,
+                             std::uint32_t ticks) {
     const std::uint32_t end = After(ticks);
     for (const std::uint8_t pitch : pitches) {
         Add(position_, {Status(NoteOn), pitch, velocity});
         Add(end, {Status(NoteOff), pitch, ReleaseVelocity});
     }
-    position_ = end;
 }
 
 void TrackBuilder::AddRest(std::uint32_t ticks) {
@@ -67,6 +72,9 @@ void TrackBuilder::CheckBarLine(std::uint32_t barTicks) const {
 
 Track TrackBuilder::Finish() const {
     Track track{events_, position_};
+    for (const TimedEvent& event : events_) {
+        track.endTick = std::max(track.endTick, event.tick);
+    }
     // Events were added in writing order, each note's off right after its on: a stable sort
     // keeps an off ahead of the next note's on at the same tick.
     std::stable_sort(track.events.begin(), track.events.end(),

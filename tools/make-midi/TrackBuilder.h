@@ -26,12 +26,16 @@ public:
     // Sounds every pitch for the given ticks, then moves on by them.
     void AddNotes(const std::vector<std::uint8_t>& pitches, std::uint8_t velocity,
                   std::uint32_t ticks);
+    // Sounds every pitch for the given ticks but stays, so that what follows sounds with it.
+    void HoldNotes(const std::vector<std::uint8_t>& pitches, std::uint8_t velocity,
+                   std::uint32_t ticks);
     void AddRest(std::uint32_t ticks);
 
     // Throws InputError when the position is not at the start of a bar.
     void CheckBarLine(std::uint32_t barTicks) const;
 
-    // The events in time order, note-offs before note-ons at the same tick.
+    // The events in time order, note-offs before note-ons at the same tick; the track ends
+    // at the position reached or with its last held note, whichever is later.
     [[nodiscard]] Track Finish() const;
 
 private:
