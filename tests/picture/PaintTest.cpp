@@ -129,21 +129,22 @@ TEST_F(WindowPaint, RegionInTheTopStripLeavesSnowOnThePicture) {
 }
 
 TEST_F(WindowPaint, ScrollOffsetMovesGroundAndPictureTogether) {
-    const Point scroll{10, 20};
-    Client client(300, 200, Snow);
-    PaintWindowRegion(client.Buffer(), {0, 0, 300, 200}, scroll, image);
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 300; ++x) {
-            ASSERT_EQ(client.At(x, y), Expected(x + scroll.x, y + scroll.y)) << x << "," << y;
-        }
-    }
-    // Scrolled to the bottom right, the control's last row and the bare strip are in view.
-    Client corner(100, 50, Snow);
-    PaintWindowRegion(corner.Buffer(), {0, 0, 100, 50}, {ClientWidth - 100, ClientHeight - 50},
-                      image);
-    for (int y = 0; y < 50; ++y) {
-        for (int x = 0; x < 100; ++x) {
-            ASSERT_EQ(corner.At(x, y), Expected(x + ClientWidth - 100, y + ClientHeight - 50));
+    struct Case {
+        Point scroll;
+        int width, height;
+    };
+    for (const Case& c : {
+             Case{{10, 20}, 300, 200},
+             Case{{ClientWidth - 100, ClientHeight - 50}, 100, 50}, // the bottom-right corner
+             Case{{-7, -5}, 300, 200}, // content pushed right and down: ground on its left
+         }) {
+        Client client(c.width, c.height, Snow);
+        PaintWindowRegion(client.Buffer(), {0, 0, c.width, c.height}, c.scroll, image);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                ASSERT_EQ(client.At(x, y), Expected(x + c.scroll.x, y + c.scroll.y))
+                    << x << "," << y << " scrolled by " << c.scroll.x << "," << c.scroll.y;
+            }
         }
     }
 }

@@ -36,30 +36,33 @@ void PaintWindowRegion(PixelBuffer target, Rect region, Point scroll, const Imag
     if (clip.Empty()) {
         return;
     }
+    Box drawn{clip.left, clip.top, clip.left, clip.top}; // empty: no picture to draw
+    Box placed = drawn;
+    if (image.picture != nullptr) {
+        const Box control = InTarget(image.bounds, scroll);
+        placed = {control.left, control.top, control.left + image.picture->width,
+                  control.top + image.picture->height};
+        drawn = Intersect(Intersect(placed, control), clip);
+    }
+    // The ground goes only where the picture will not cover it: the same result as filling
+    // the whole region first, with every pixel written once.
+    const std::uint32_t ground = Ground | target.opaque;
     for (auto y = clip.top; y < clip.bottom; ++y) {
-        std::fill(Row(target, y) + clip.left, Row(target, y) + clip.right, Ground | target.opaque);
-    }
-    if (image.picture == nullptr) {
-        return;
-    }
-    const TBitmap& picture = *image.picture;
-    const Box control = InTarget(image.bounds, scroll);
-    const Box placed{control.left, control.top, control.left + picture.width,
-                     control.top + picture.height};
-    const Box drawn = Intersect(Intersect(placed, control), clip);
-    if (drawn.Empty()) {
-        return;
-    }
-    const auto count = static_cast<std::size_t>(drawn.right - drawn.left);
-    for (auto y = drawn.top; y < drawn.bottom; ++y) {
-        const auto from =
-            static_cast<std::size_t>(y - placed.top) * static_cast<std::size_t>(picture.width) +
-            static_cast<std::size_t>(drawn.left - placed.left);
-        const std::uint32_t* source = &picture.pixels[from];
-        std::uint32_t* out = Row(target, y) + drawn.left;
-        for (std::size_t i = 0; i < count; ++i) {
-            out[i] = source[i] | target.opaque; // a plain copy: black is written too
+        std::uint32_t* row = Row(target, y);
+        if (drawn.Empty() || y < drawn.top || y >= drawn.bottom) {
+            std::fill(row + clip.left, row + clip.right, ground);
+            continue;
         }
+        std::fill(row + clip.left, row + drawn.left, ground);
+        const auto from = static_cast<std::size_t>(y - placed.top) *
+                              static_cast<std::size_t>(image.picture->width) +
+                          static_cast<std::size_t>(drawn.left - placed.left);
+        const std::uint32_t* source = &image.picture->pixels[from];
+        std::transform(source, source + (drawn.right - drawn.left), row + drawn.left,
+                       [opaque = target.opaque](std::uint32_t colour) {
+                           return colour | opaque; // a plain copy: black is written too
+                       });
+        std::fill(row + drawn.right, row + clip.right, ground);
     }
 }
 
