@@ -1,5 +1,6 @@
 // The built-in picture, read the way the window reads it: through its stored form and the
 // picture loader.
+#include "HeaderFields.h"
 #include "assets/Assets.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/graphics/WindowPaint.h"
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr int Width = 580, Height = 435;
-
-std::uint32_t Field(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        value |= std::uint32_t{bytes[at + i]} << (8 * i);
-    }
-    return value;
-}
 
 int Channel(std::uint32_t colour, int which) {
     return static_cast<int>(colour >> (8 * which) & 0xFF);
@@ -58,33 +51,26 @@ TEST(GreetingPictureData, StoredFormAndBmpHeaderAreExactlyAsBuiltIn) {
     ASSERT_EQ(data.size(), 253392u);
     EXPECT_EQ(data[0], 7);
     EXPECT_EQ(std::string(data.begin() + 1, data.begin() + 8), "TBitmap");
-    EXPECT_EQ(Field(data, 8, 4), 253380u);
+    EXPECT_EQ(picturetest::LittleEndian(data, 8, 4), 253380u);
 
     const auto bmp = data.subspan(12);
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[1], 'M');
-    struct Expected {
-        const char* field;
-        std::size_t offset, size;
-        std::uint32_t value;
-    };
-    for (const auto& e : std::vector<Expected>{{"file size", 2, 4, 253380},
-                                               {"reserved", 6, 4, 0},
-                                               {"pixel offset", 10, 4, 1078},
-                                               {"info header size", 14, 4, 40},
-                                               {"width", 18, 4, 580},
-                                               {"height", 22, 4, 435},
-                                               {"planes", 26, 2, 1},
-                                               {"bits per pixel", 28, 2, 8},
-                                               {"compression", 30, 4, 0},
-                                               {"image size", 34, 4, 0},
-                                               {"horizontal resolution", 38, 4, 3798},
-                                               {"vertical resolution", 42, 4, 3798},
-                                               {"colours used", 46, 4, 0},
-                                               {"important colours", 50, 4, 0},
-                                               {"trailing bytes", 253378, 2, 0}}) {
-        EXPECT_EQ(Field(bmp, e.offset, e.size), e.value) << e.field;
-    }
+    picturetest::ExpectHeaderFields(bmp, {{"file size", 2, 4, 253380},
+                                          {"reserved", 6, 4, 0},
+                                          {"pixel offset", 10, 4, 1078},
+                                          {"info header size", 14, 4, 40},
+                                          {"width", 18, 4, 580},
+                                          {"height", 22, 4, 435},
+                                          {"planes", 26, 2, 1},
+                                          {"bits per pixel", 28, 2, 8},
+                                          {"compression", 30, 4, 0},
+                                          {"image size", 34, 4, 0},
+                                          {"horizontal resolution", 38, 4, 3798},
+                                          {"vertical resolution", 42, 4, 3798},
+                                          {"colours used", 46, 4, 0},
+                                          {"important colours", 50, 4, 0},
+                                          {"trailing bytes", 253378, 2, 0}});
     for (std::size_t entry = 0; entry < 256; ++entry) {
         EXPECT_EQ(bmp[54 + 4 * entry + 3], 0) << "unused byte of colour " << entry;
     }

@@ -1,5 +1,6 @@
 #include "platform/graphics/Icon.h"
 
+#include "HeaderFields.h"
 #include "assets/Assets.h"
 #include "platform/Exceptions.h"
 
@@ -15,47 +16,33 @@ namespace {
 constexpr std::uint32_t Black = 0x000000, Olive = 0x008080, Teal = 0x808000, Silver = 0xC0C0C0,
                         Red = 0x0000FF, Yellow = 0x00FFFF, Blue = 0xFF0000, White = 0xFFFFFF;
 
-std::uint32_t Field(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        value |= std::uint32_t{bytes[at + i]} << (8 * i);
-    }
-    return value;
-}
-
 } // namespace
 
 TEST(MainIcon, FileHoldsOne744ByteImageOf32By32In16Colours) {
     const auto ico = assets::MainIconData();
     ASSERT_EQ(ico.size(), 6u + 16u + 744u);
-    struct Expected {
-        const char* field;
-        std::size_t offset, size;
-        std::uint32_t value;
-    };
-    for (const auto& e : std::vector<Expected>{{"reserved", 0, 2, 0},
-                                               {"type: icon", 2, 2, 1},
-                                               {"image count", 4, 2, 1},
-                                               {"width", 6, 1, 32},
-                                               {"height", 7, 1, 32},
-                                               {"colours", 8, 1, 16},
-                                               {"planes", 10, 2, 1},
-                                               {"bits per pixel", 12, 2, 4},
-                                               {"image bytes", 14, 4, 744},
-                                               {"image offset", 18, 4, 22},
-                                               {"info header size", 22, 4, 40},
-                                               {"image width", 26, 4, 32},
-                                               {"colour and mask rows", 30, 4, 64},
-                                               {"image planes", 34, 2, 1},
-                                               {"image bits per pixel", 36, 2, 4},
-                                               {"compression", 38, 4, 0}}) {
-        EXPECT_EQ(Field(ico, e.offset, e.size), e.value) << e.field;
-    }
+    picturetest::ExpectHeaderFields(ico, {{"reserved", 0, 2, 0},
+                                          {"type: icon", 2, 2, 1},
+                                          {"image count", 4, 2, 1},
+                                          {"width", 6, 1, 32},
+                                          {"height", 7, 1, 32},
+                                          {"colours", 8, 1, 16},
+                                          {"planes", 10, 2, 1},
+                                          {"bits per pixel", 12, 2, 4},
+                                          {"image bytes", 14, 4, 744},
+                                          {"image offset", 18, 4, 22},
+                                          {"info header size", 22, 4, 40},
+                                          {"image width", 26, 4, 32},
+                                          {"colour and mask rows", 30, 4, 64},
+                                          {"image planes", 34, 2, 1},
+                                          {"image bits per pixel", 36, 2, 4},
+                                          {"compression", 38, 4, 0}});
     constexpr std::array<std::uint32_t, 16> Vga{
         0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
         0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF}; // RGB
     for (std::size_t i = 0; i < Vga.size(); ++i) {
-        EXPECT_EQ(Field(ico, 62 + 4 * i, 3), Vga[i]) << "palette entry " << i; // B, G, R bytes
+        EXPECT_EQ(picturetest::LittleEndian(ico, 62 + 4 * i, 3), Vga[i])
+            << "palette entry " << i; // B, G, R bytes
     }
     for (std::size_t at = 22 + 40 + 64 + 512; at < ico.size(); ++at) {
         ASSERT_EQ(ico[at], 0) << "mask byte " << at << " hides a pixel";
