@@ -144,10 +144,12 @@ e2e_without_sound() {
 # e2e_start_program PROGRAM [FOLDER]: starts PROGRAM in FOLDER (default: its own folder);
 # sets E2E_PROGRAM_PID, output goes to $E2E_PROGRAM_OUT and $E2E_PROGRAM_ERR.
 e2e_start_program() {
-    local folder=${2:-$(dirname "$1")}
+    local program folder
+    program=$(realpath "$1")
+    folder=${2:-$(dirname "$program")}
     E2E_PROGRAM_OUT=$E2E_WORK/program.out
     E2E_PROGRAM_ERR=$E2E_WORK/program.err
-    (cd "$folder" && exec "$1") >"$E2E_PROGRAM_OUT" 2>"$E2E_PROGRAM_ERR" &
+    (cd "$folder" && exec "$program") >"$E2E_PROGRAM_OUT" 2>"$E2E_PROGRAM_ERR" &
     E2E_PROGRAM_PID=$!
     e2e_track "$E2E_PROGRAM_PID"
 }

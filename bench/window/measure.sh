@@ -1,0 +1,121 @@
+#!/bin/bash
+# The greeting's figures under Xvfb + openbox, with the tune on a PulseAudio null sink and in
+# silence (no sound output at all, so no synthesis): the program's CPU and the X server's over
+# 30 s of snow, peak RSS, start to first painted frame, and start to window with and without
+# the tune to open. Prints a table; a benchmark, not a test.
+# usage: bench/window/measure.sh <path-to-tavro> [<path-to-time_to_first_frame>]
+# shellcheck source=../../tests/e2e/lib.sh
+source "$(dirname "$0")/../../tests/e2e/lib.sh"
+
+tavro=${1:-}
+e2e_require_program "$tavro"
+first_frame_timer=${2:-$(dirname "$tavro")/../bench/window/time_to_first_frame}
+[ -x "$first_frame_timer" ] ||
+    e2e_fail "no time_to_first_frame at '$first_frame_timer' (build it, or give its path)"
+
+MEASURED_SECONDS=30
+REPEATS=5
+clock_ticks_per_second=$(getconf CLK_TCK)
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+peak_rss_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+percent_of_core() {
+    awk -v ticks="$1" -v hz="$clock_ticks_per_second" -v ms="$2" \
+        'BEGIN {printf "%.2f", ticks / hz / (ms / 1000) * 100}'
+}
+
+# Sets PROGRAM_CPU, X_CPU (percent of one core) and PEAK_RSS (MB) for one run of snow.
+measure_snow() {
+    e2e_start_program "$tavro"
+    local pid=$E2E_PROGRAM_PID wid
+    wid=$(e2e_wait_window "$pid" "Bonne année !" 30) || exit 1
+    sleep 2
+    local program_before x_before started elapsed
+    program_before=$(cpu_ticks "$pid")
+    x_before=$(cpu_ticks "$E2E_XVFB_PID")
+    started=$(e2e_milliseconds)
+    sleep "$MEASURED_SECONDS"
+    elapsed=$(($(e2e_milliseconds) - started))
+    PROGRAM_CPU=$(percent_of_core $(($(cpu_ticks "$pid") - program_before)) "$elapsed")
+    X_CPU=$(percent_of_core $(($(cpu_ticks "$E2E_XVFB_PID") - x_before)) "$elapsed")
+    PEAK_RSS=$(peak_rss_mb "$pid")
+    e2e_close_and_expect_exit_zero "$wid" "$pid"
+}
+
+median() { printf '%s\n' "$@" | sort -n | awk '{value[NR] = $1} END {print value[int((NR + 1) / 2)]}'; }
+
+# Sets FIRST_FRAME, the median milliseconds from the start to the first frame that shows the
+# picture.
+measure_first_frame() {
+    local times=() folder
+    folder=$(dirname "$tavro")
+    for _ in $(seq "$REPEATS"); do
+        times+=("$(cd "$folder" &&
+            "$first_frame_timer" "$X" "$Y" "$W" "$H" "$FRAME_COLOURED" "$tavro")") ||
+            e2e_fail "time_to_first_frame failed"
+    done
+    FIRST_FRAME=$(median "${times[@]}")
+}
+
+# measure_time_to_window PROGRAM NAME: sets TO_WINDOW, the median milliseconds from the start
+# until its window NAME is up. Each window is closed afterwards (a box by Return).
+measure_time_to_window() {
+    local times=() started pid wid
+    for _ in $(seq "$REPEATS"); do
+        started=$(e2e_milliseconds)
+        e2e_start_program "$1" "$(dirname "$1")"
+        pid=$E2E_PROGRAM_PID
+        until wid=$(e2e_find_window "$pid" "$2"); do
+            e2e_require_running "$pid" "before its window \"$2\" came up"
+        done
+        times+=($(($(e2e_milliseconds) - started)))
+        xdotool windowactivate --sync "$wid" key Return 2>/dev/null
+        wmctrl -i -c "$wid" 2>/dev/null
+        e2e_wait_exit "$pid" 5
+    done
+    TO_WINDOW=$(median "${times[@]}")
+}
+
+e2e_start_desktop
+
+# Where the client area stands and how much colour its painted frame shows.
+e2e_without_sound
+e2e_start_program "$tavro"
+wid=$(e2e_wait_window "$E2E_PROGRAM_PID" "Bonne année !" 30) || exit 1
+sleep 1
+reference=$(e2e_client_shot "$wid" reference) || exit 1
+e2e_client_geometry "$wid"
+FRAME_COLOURED=$(($(e2e_count_coloured "$reference") * 9 / 10))
+e2e_close_and_expect_exit_zero "$wid" "$E2E_PROGRAM_PID"
+
+e2e_note "30 s of snow in silence"
+measure_snow
+measure_first_frame
+silent=("$PROGRAM_CPU" "$X_CPU" "$PEAK_RSS" "$FIRST_FRAME")
+lonely=$E2E_WORK/lonely
+mkdir "$lonely"
+cp "$tavro" "$lonely/"
+measure_time_to_window "$lonely/$(basename "$tavro")" "Erreur de l'application"
+to_box=$TO_WINDOW
+measure_time_to_window "$tavro" "Bonne année !"
+to_window=$TO_WINDOW
+
+e2e_start_sound_server
+e2e_note "30 s of snow with the tune on a null sink"
+measure_snow
+measure_first_frame
+tune=("$PROGRAM_CPU" "$X_CPU" "$PEAK_RSS" "$FIRST_FRAME")
+
+printf '\n| figure | silent | with the tune | target |\n|---|---|---|---|\n'
+printf '| program CPU over %d s, %% of one core | %s | %s | <= 2 silent; synthesis <= 3 |\n' \
+    "$MEASURED_SECONDS" "${silent[0]}" "${tune[0]}"
+printf '| X server CPU over the same time, %% of one core | %s | %s | low |\n' "${silent[1]}" "${tune[1]}"
+printf '| peak RSS (VmHWM), MB | %s | %s | <= 60 silent, <= 80 with the tune |\n' \
+    "${silent[2]}" "${tune[2]}"
+printf '| start to first painted frame, ms (median of %d) | %s | %s | <= 300 |\n' \
+    "$REPEATS" "${silent[3]}" "${tune[3]}"
+printf '| start to the greeting window, ms (median of %d) | %s | | |\n' "$REPEATS" "$to_window"
+printf '| start to the failure box without music.mid, ms (median of %d) | %s | | |\n' \
+    "$REPEATS" "$to_box"
+printf '| difference: opening the tune and building the window, ms | %s | | open <= 150 |\n' \
+    "$((to_window - to_box))"
