@@ -13,23 +13,23 @@ void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     AppendU16(out, value >> 16);
 }
 
-void AppendRow(std::vector<std::uint8_t>& out, const BmpSpec& spec, std::size_t row) {
-    const auto width = static_cast<std::size_t>(spec.width);
+void AppendRow(std::vector<std::uint8_t>& out, const BmpFields& fields, std::size_t row) {
+    const auto width = static_cast<std::size_t>(fields.width);
     const auto start = out.size();
-    if (spec.bitsPerPixel == 24) {
+    if (fields.bitsPerPixel == 24) {
         for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t colour = spec.pixels[row * width + x];
+            const std::uint32_t colour = fields.pixels[row * width + x];
             out.push_back(static_cast<std::uint8_t>(colour >> 16)); // blue first
             out.push_back(static_cast<std::uint8_t>(colour >> 8));
             out.push_back(static_cast<std::uint8_t>(colour));
         }
-    } else if (spec.bitsPerPixel == 1 || spec.bitsPerPixel == 4 || spec.bitsPerPixel == 8) {
-        const unsigned bits = spec.bitsPerPixel;
+    } else if (fields.bitsPerPixel == 1 || fields.bitsPerPixel == 4 || fields.bitsPerPixel == 8) {
+        const unsigned bits = fields.bitsPerPixel;
         unsigned filled = 0;
         std::uint8_t byte = 0;
         for (std::size_t x = 0; x < width; ++x) {
             byte = static_cast<std::uint8_t>(std::uint32_t{byte} << bits |
-                                             spec.pixels[row * width + x]);
+                                             fields.pixels[row * width + x]);
             filled += bits;
             if (filled == 8) {
                 out.push_back(byte);
@@ -41,7 +41,7 @@ void AppendRow(std::vector<std::uint8_t>& out, const BmpSpec& spec, std::size_t 
             out.push_back(static_cast<std::uint8_t>(std::uint32_t{byte} << (8 - filled)));
         }
     } else { // a depth the loader refuses: rows of zeros, as long as the depth asks
-        out.resize(out.size() + (width * spec.bitsPerPixel + 7) / 8, 0);
+        out.resize(out.size() + (width * fields.bitsPerPixel + 7) / 8, 0);
     }
     while ((out.size() - start) % 4 != 0) {
         out.push_back(0);
@@ -50,47 +50,48 @@ void AppendRow(std::vector<std::uint8_t>& out, const BmpSpec& spec, std::size_t 
 
 } // namespace
 
-std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec) {
+std::vector<std::uint8_t> MakeBmp(const BmpFields& fields) {
     std::vector<std::uint8_t> out{'B', 'M'};
     AppendU32(out, 0); // file size, filled in below
     AppendU32(out, 0); // reserved
     AppendU32(out, 0); // pixel offset, filled in below
-    AppendU32(out, spec.headerSize);
-    if (spec.headerSize == 12) {
-        AppendU16(out, static_cast<std::uint32_t>(spec.width));
-        AppendU16(out, static_cast<std::uint32_t>(spec.height));
-        AppendU16(out, spec.planes);
-        AppendU16(out, spec.bitsPerPixel);
+    AppendU32(out, fields.headerSize);
+    if (fields.headerSize == 12) {
+        AppendU16(out, static_cast<std::uint32_t>(fields.width));
+        AppendU16(out, static_cast<std::uint32_t>(fields.height));
+        AppendU16(out, fields.planes);
+        AppendU16(out, fields.bitsPerPixel);
     } else {
-        AppendU32(out, static_cast<std::uint32_t>(spec.width));
-        AppendU32(out, static_cast<std::uint32_t>(spec.height));
-        AppendU16(out, spec.planes);
-        AppendU16(out, spec.bitsPerPixel);
-        AppendU32(out, spec.compression);
+        AppendU32(out, static_cast<std::uint32_t>(fields.width));
+        AppendU32(out, static_cast<std::uint32_t>(fields.height));
+        AppendU16(out, fields.planes);
+        AppendU16(out, fields.bitsPerPixel);
+        AppendU32(out, fields.compression);
         AppendU32(out, 0);    // image size
         AppendU32(out, 3798); // resolution
         AppendU32(out, 3798);
-        AppendU32(out,
-                  spec.coloursUsed.value_or(static_cast<std::uint32_t>(spec.colourTable.size())));
+        AppendU32(out, fields.coloursUsed.value_or(
+                           static_cast<std::uint32_t>(fields.colourTable.size())));
         AppendU32(out, 0);
-        out.resize(14 + spec.headerSize, 0); // any larger header is written as zeros
+        out.resize(14 + fields.headerSize, 0); // any larger header is written as zeros
     }
-    for (const std::uint32_t colour : spec.colourTable) {
+    for (const std::uint32_t colour : fields.colourTable) {
         out.push_back(static_cast<std::uint8_t>(colour >> 16));
         out.push_back(static_cast<std::uint8_t>(colour >> 8));
         out.push_back(static_cast<std::uint8_t>(colour));
-        if (spec.headerSize != 12) {
+        if (fields.headerSize != 12) {
             out.push_back(0);
         }
     }
     const auto pixelOffset = static_cast<std::uint32_t>(out.size());
-    const auto rows = static_cast<std::size_t>(spec.height < 0 ? -spec.height : spec.height);
+    const auto rows = static_cast<std::size_t>(fields.height < 0 ? -fields.height : fields.height);
     for (std::size_t stored = 0; stored < rows; ++stored) {
-        AppendRow(out, spec, spec.height < 0 ? stored : rows - 1 - stored);
+        AppendRow(out, fields, fields.height < 0 ? stored : rows - 1 - stored);
     }
     PutU32(out, 2,
-           spec.fileSizeField != 0 ? spec.fileSizeField : static_cast<std::uint32_t>(out.size()));
-    PutU32(out, 10, spec.pixelOffsetField != 0 ? spec.pixelOffsetField : pixelOffset);
+           fields.fileSizeField != 0 ? fields.fileSizeField
+                                     : static_cast<std::uint32_t>(out.size()));
+    PutU32(out, 10, fields.pixelOffsetField != 0 ? fields.pixelOffsetField : pixelOffset);
     return out;
 }
 

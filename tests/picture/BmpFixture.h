@@ -9,7 +9,7 @@
 namespace picturetest {
 
 // What a hand-made BMP says about itself; the defaults give a valid 2x2 8-bit file.
-struct BmpSpec {
+struct BmpFields {
     std::uint32_t headerSize = 40; // 12 writes the core header
     std::int32_t width = 2;
     std::int32_t height = 2; // negative: rows stored top first
@@ -24,7 +24,7 @@ struct BmpSpec {
     std::uint32_t pixelOffsetField = 0;            // 0: the true offset
 };
 
-std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> MakeBmp(const BmpFields& fields);
 
 // The picture's stored form: class name with its length byte, 32-bit length, then `file`.
 std::vector<std::uint8_t> StoredPicture(std::span<const std::uint8_t> file,

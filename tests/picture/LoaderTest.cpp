@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using picturetest::BmpSpec;
+using picturetest::BmpFields;
 using picturetest::MakeBmp;
 using picturetest::StoredPicture;
 using platform::TBitmap;
@@ -23,8 +23,8 @@ TBitmap Load(const std::vector<std::uint8_t>& stored) {
     return *picture.Bitmap();
 }
 
-TBitmap LoadBmp(const BmpSpec& spec) {
-    return Load(StoredPicture(MakeBmp(spec)));
+TBitmap LoadBmp(const BmpFields& fields) {
+    return Load(StoredPicture(MakeBmp(fields)));
 }
 
 std::vector<std::uint32_t> Greys16() {
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> Oversized(std::int32_t width, std::int32_t height) {
 TEST(PictureLoader, DecodesEveryDepthAndHeaderToItsColoursTopRowFirst) {
     struct Case {
         std::string name;
-        BmpSpec spec;
+        BmpFields fields;
         std::vector<std::uint32_t> colours;
     };
     const std::vector<std::uint32_t> palette4{0, Red, Green, Blue, White, 0x123456, 0x010101};
@@ -133,14 +133,14 @@ TEST(PictureLoader, DecodesEveryDepthAndHeaderToItsColoursTopRowFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TBitmap bitmap = LoadBmp(c.spec);
-        EXPECT_EQ(bitmap.width, c.spec.width);
-        EXPECT_EQ(bitmap.height, std::abs(c.spec.height));
+        const TBitmap bitmap = LoadBmp(c.fields);
+        EXPECT_EQ(bitmap.width, c.fields.width);
+        EXPECT_EQ(bitmap.height, std::abs(c.fields.height));
         EXPECT_EQ(bitmap.pixels, c.colours);
-        if (c.spec.bitsPerPixel == 24) {
+        if (c.fields.bitsPerPixel == 24) {
             EXPECT_TRUE(bitmap.palette.empty());
         } else {
-            EXPECT_EQ(bitmap.palette, c.spec.colourTable);
+            EXPECT_EQ(bitmap.palette, c.fields.colourTable);
         }
     }
 }
