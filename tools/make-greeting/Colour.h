@@ -15,6 +15,8 @@ struct Colour {
     auto operator<=>(const Colour&) const = default;
 
     [[nodiscard]] bool IsBlack() const { return r == 0 && g == 0 && b == 0; }
+    // Below 8 in every channel a colour is too close to black to be told from it.
+    [[nodiscard]] bool HasVisibleChannel() const { return r >= 8 || g >= 8 || b >= 8; }
     // Weighted so that sorting by it puts what looks dark first.
     [[nodiscard]] int Luminance() const { return 299 * r + 587 * g + 114 * b; }
     [[nodiscard]] std::uint32_t Key() const {

@@ -18,7 +18,7 @@ constexpr int RightEdgeTop = 370;
 constexpr int OpenColumn = 1;
 constexpr int OpenColumnTop = 344;
 // Chance that a band pixel with no black neighbour becomes a free black pixel.
-constexpr std::uint32_t BlackPerMille = 330;
+constexpr std::uint32_t BlackPerMille = 360;
 constexpr std::uint32_t Seed = 1995;
 
 struct WeightedColour {

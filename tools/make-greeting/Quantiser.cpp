@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::size_t FreeEntries = 254; // all but black and white
 constexpr int RefinementRounds = 6;
-constexpr std::uint8_t FirstVisibleLevel = 8;
 
 struct Weighted {
     Colour colour;
@@ -68,7 +68,7 @@ std::vector<Box> MedianCut(Box all, std::size_t boxes) {
         Box box = std::move(*widest);
         result.erase(widest);
         const int axis = WidestAxis(box);
-        std::sort(box.begin(), box.end(), [axis](const Weighted& a, const Weighted& b) {
+        std::stable_sort(box.begin(), box.end(), [axis](const Weighted& a, const Weighted& b) {
             return Channel(a.colour, axis) < Channel(b.colour, axis);
         });
         const std::uint64_t half = Pixels(box) / 2;
@@ -147,13 +147,9 @@ std::vector<Colour> Representatives(const Box& colours, std::size_t wanted) {
     return result;
 }
 
-bool Visible(Colour c) {
-    return c.r >= FirstVisibleLevel || c.g >= FirstVisibleLevel || c.b >= FirstVisibleLevel;
-}
-
-// Greys nobody uses, to give the unused entries distinct values.
+// Greys nobody uses, from the darkest that is told from black, give unused entries distinct values.
 void FillUnused(std::set<Colour>& entries) {
-    for (int level = FirstVisibleLevel; entries.size() < FreeEntries; ++level) {
+    for (int level = 8; entries.size() < FreeEntries; ++level) {
         if (level > 254) {
             throw std::logic_error("no grey left to fill the palette");
         }
@@ -171,7 +167,9 @@ IndexedImage Quantise(const imageio::RgbImage& image, const std::vector<Colour>&
             ++histogram[ColourAt(image, x, y)];
         }
     }
-    const std::set<Colour> kept(keep.begin(), keep.end());
+    std::set<Colour> kept;
+    std::copy_if(keep.begin(), keep.end(), std::inserter(kept, kept.end()),
+                 [](Colour c) { return c.HasVisibleChannel() && c != White; });
     Box drawn;
     for (const auto& [colour, count] : histogram) {
         if (!colour.IsBlack() && colour != White && !kept.contains(colour)) {
@@ -180,7 +178,7 @@ IndexedImage Quantise(const imageio::RgbImage& image, const std::vector<Colour>&
     }
     std::set<Colour> entries(kept);
     for (const Colour c : Representatives(drawn, FreeEntries - kept.size())) {
-        if (Visible(c) && c != White) {
+        if (c.HasVisibleChannel() && c != White) {
             entries.insert(c);
         }
     }

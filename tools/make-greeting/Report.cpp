@@ -110,6 +110,21 @@ void BandFigures(std::ostream& out, const IndexedImage& image) {
     out << "band black pixels touching another black pixel: " << touching << "\n";
 }
 
+void PaletteRules(std::ostream& out, const IndexedImage& image) {
+    const auto& palette = image.palette;
+    const bool onlyFirstBlack =
+        palette[0].IsBlack() &&
+        std::none_of(palette.begin() + 1, palette.end(), [](Colour c) { return c.IsBlack(); });
+    const bool distinct = std::set<Colour>(palette.begin(), palette.end()).size() == palette.size();
+    const bool darkFirst =
+        std::is_sorted(palette.begin() + 1, palette.end() - 1,
+                       [](Colour a, Colour b) { return a.Luminance() < b.Luminance(); });
+    const auto mark = [](bool ok) { return ok ? "yes" : "NO"; };
+    out << "palette: entry 0 the only black " << mark(onlyFirstBlack) << ", entry 255 white "
+        << mark(palette[255] == White) << ", all distinct " << mark(distinct) << ", dark to light "
+        << mark(darkFirst) << "\n";
+}
+
 } // namespace
 
 void PrintReport(std::ostream& out, const IndexedImage& image) {
@@ -121,10 +136,11 @@ void PrintReport(std::ostream& out, const IndexedImage& image) {
 
     std::set<std::uint8_t> used(image.indices.begin(), image.indices.end());
     out << "palette entries used: " << used.size() << " of 256\n";
+    PaletteRules(out, image);
     int dim = 0;
     for (const std::uint8_t i : used) {
         const Colour c = image.palette[i];
-        dim += (!c.IsBlack() && c.r < 8 && c.g < 8 && c.b < 8) ? 1 : 0;
+        dim += (!c.IsBlack() && !c.HasVisibleChannel()) ? 1 : 0;
     }
     out << "colours used with no channel of 8 or more, black aside: " << dim << "\n";
 
