@@ -18,5 +18,11 @@ test: build
 	cmake --build --preset asan
 	ctest --preset asan
 
+# A Debian package of the optimised build, installed under /usr: build/release/tavro_*.deb
+package: deps
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build --preset release
+	cd build/release && cpack -G DEB
+
 clean:
 	rm -rf build

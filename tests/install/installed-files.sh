@@ -1,0 +1,33 @@
+#!/bin/bash
+# Checks that an installed root holds exactly the greeting's files, with the modes a package
+# gives them: the program 0755, its data 0644, folders 0755.
+# usage: installed-files.sh <root> <bundled music.mid>
+set -eu
+root=$1
+tune=$2
+fail() {
+    echo "installed-files: $*" >&2
+    exit 1
+}
+
+expected="755 usr/bin/tavro
+644 usr/share/applications/tavro.desktop"
+for size in 32 48 64 128 256; do
+    expected+=$'\n'"644 usr/share/icons/hicolor/${size}x$size/apps/tavro.png"
+done
+expected+="
+644 usr/share/man/man6/tavro.6.gz
+644 usr/share/metainfo/org.tavro.Tavro.metainfo.xml
+644 usr/share/tavro/music.mid"
+
+installed=$(cd "$root" && find . ! -type d -printf '%m %P\n')
+difference=$(diff <(LC_ALL=C sort -k2 <<<"$expected") <(LC_ALL=C sort -k2 <<<"$installed")) ||
+    fail $'the installed files differ from the expected ones (< expected, > installed):\n'"$difference"
+
+odd_folders=$(cd "$root" && find . -mindepth 1 -type d ! -perm 755 -printf '%m %P\n')
+[ -z "$odd_folders" ] || fail $'folders without mode 755:\n'"$odd_folders"
+
+file -b "$root/usr/bin/tavro" | grep -q '^ELF .*executable' ||
+    fail "usr/bin/tavro is not an executable: $(file -b "$root/usr/bin/tavro")"
+cmp -s "$tune" "$root/usr/share/tavro/music.mid" ||
+    fail "usr/share/tavro/music.mid is not the bundled $tune"
