@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
     } catch (const tavrosnow::UsageError& e) {
         std::fprintf(stderr, "tavro-snow: %s\n%s\n", e.what(), tavrosnow::Usage);
         return 2;
+    } catch (const std::exception& e) { // a picture that does not decode, memory
+        std::fprintf(stderr, "tavro-snow: %s\n", e.what());
+        return 1;
     }
     try {
         snow::SnowField field;

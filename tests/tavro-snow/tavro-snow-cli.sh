@@ -1,0 +1,60 @@
+#!/bin/bash
+# Runs tavro-snow as a user would: its options, its outputs and its error exits.
+set -u
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+expect_exit() { # expected-code description args...
+    local want=$1 what=$2
+    shift 2
+    "$tool" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$want" ] || fail "$what: exit $got, wanted $want ($(head -c 200 "$work/err"))"
+}
+
+# Bad arguments: exit 2, one line naming the fault and the usage line.
+for args in "--bogus" "--size 12" "--size 12x" "--size -3x4" "--outer 1x2x3" "--ticks -1" \
+            "--ticks 1e3" "--seed 4294967296" "--out" "--background $work/none.png"; do
+    # shellcheck disable=SC2086
+    expect_exit 2 "bad arguments '$args'" $args
+    grep -q '^usage: tavro-snow ' "$work/err" || fail "no usage line for '$args'"
+    [ "$(wc -l <"$work/err")" -eq 2 ] || fail "'$args' printed more than the fault and the usage"
+done
+printf 'not an image' >"$work/text.png"
+expect_exit 2 "unreadable background" --background "$work/text.png"
+
+# No free pixel anywhere the seeding can try: exit 1, never a hang.
+printf 'P6\n2 2\n255\n\001\000\000\001\000\000\001\000\000\001\000\000' >"$work/taken.ppm"
+timeout 20 "$tool" --size 2x2 --outer 4x4 --background "$work/taken.ppm" 2>"$work/err"
+[ $? -eq 1 ] || fail "no free pixel: wanted exit 1"
+grep -q 'pixel' "$work/err" || fail "no free pixel: no clear message"
+
+# Outputs: the PPM exactly as announced, the flakes one line each, runs reproducible.
+expect_exit 0 "a seeded run" --seed 1 --ticks 50 --out "$work/a.ppm" --flakes "$work/a.txt"
+expect_exit 0 "the same run again" --seed 1 --ticks 50 --out "$work/b.ppm" --flakes "$work/b.txt"
+cmp -s "$work/a.ppm" "$work/b.ppm" || fail "the same seed gave another surface"
+cmp -s "$work/a.txt" "$work/b.txt" || fail "the same seed gave other flakes"
+[ "$(head -c 15 "$work/a.ppm")" = "$(printf 'P6\n585 441\n255\n')" ] || fail "PPM header"
+[ "$(stat -c %s "$work/a.ppm")" -eq $((15 + 585 * 441 * 3)) ] || fail "PPM size"
+[ "$(wc -l <"$work/a.txt")" -eq 151 ] || fail "not 151 flakes"
+grep -qvE '^-?[0-9]+ [0-9]+ [12]$' "$work/a.txt" && fail "a flake line is not 'x y speed'"
+expect_exit 0 "another seed" --seed 2 --ticks 50 --flakes "$work/c.txt"
+cmp -s "$work/a.txt" "$work/c.txt" && fail "another seed gave the same flakes"
+
+# After many ticks the bottom row of a black surface is mostly snow.
+expect_exit 0 "a long run" --seed 1 --ticks 1000 --size 64x48 --outer 64x48 --out "$work/long.ppm"
+white=$(tail -c $((64 * 3)) "$work/long.ppm" | od -An -v -tu1 | tr -s ' ' '\n' | grep -c '^255$')
+[ "$white" -gt $((40 * 3)) ] || fail "bottom row has only $((white / 3)) white pixels after 1000 ticks"
+
+# A background goes in and comes out unchanged, PNG or PPM; --no-snow draws nothing.
+expect_exit 0 "picture dump" --no-snow --background picture --out "$work/picture.png"
+expect_exit 0 "PNG background" --no-snow --background "$work/picture.png" --out "$work/again.ppm"
+expect_exit 0 "picture dump as PPM" --no-snow --background picture --out "$work/picture.ppm"
+cmp -s "$work/again.ppm" "$work/picture.ppm" || fail "a PNG background did not come back unchanged"
+expect_exit 0 "0x0 surface without snow" --size 0x0 --no-snow --out "$work/empty.ppm"
+
+[ "$failures" -eq 0 ] && echo "tavro-snow: all cases passed"
+exit $((failures > 0))
