@@ -9,7 +9,8 @@ namespace music {
 
 namespace {
 
-// The close fades out over 5 ms at 44.1 kHz rather than cutting the wave: no click.
+// The close fades out over 220 samples (10 ms at 22.05 kHz) rather than cutting the wave:
+// no click.
 constexpr float FadeStep = 1.0F / 220.0F;
 // Bounds the wait for the fade when the output has stalled.
 constexpr std::chrono::milliseconds FadeWait{250};

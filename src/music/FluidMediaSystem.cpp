@@ -13,8 +13,12 @@ namespace music {
 
 namespace {
 
-// Samples rendered per output request: about 12 ms, few wake-ups and a short close.
-constexpr int PeriodFrames = 512;
+// Half the CD rate, as the sound cards of the time played MIDI: half the synthesis cost,
+// which is most of what playing costs.
+constexpr double SampleRate = 22050.0;
+// Samples rendered per output request, 93 ms: fewer wake-ups cost less than the synthesis
+// saved above, and the close still comes within a tenth of a second.
+constexpr int PeriodFrames = 2048;
 
 bool IsMidiName(const std::string& name) {
     std::string extension = std::filesystem::path(name).extension().string();
@@ -52,6 +56,7 @@ OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded 
     }
 
     fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
+    fluid_settings_setnum(settings.get(), "synth.sample-rate", SampleRate);
     fluid_settings_setint(settings.get(), "audio.period-size", PeriodFrames);
     FluidPtr<fluid_synth_t> synth(new_fluid_synth(settings.get()));
     if (!synth) {

@@ -1,0 +1,42 @@
+// The open that start-up waits for: file, reader, synthesiser and SoundFont (target 150 ms).
+#include "music/FluidMediaSystem.h"
+#include "music/MidiFile.h"
+#include "music/TMediaPlayer.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const std::filesystem::path Tunes = "/usr/share/games/openttd/baseset/openmsx";
+
+void BM_OpenAndClose(benchmark::State& state) {
+    music::FluidConfig config;
+    config.mediaFolders = std::vector<std::filesystem::path>{Tunes};
+    music::TMediaPlayer player("MediaPlayer1", std::make_shared<music::FluidMediaSystem>(config));
+    player.FileName = "linns_basket.mid";
+    for (auto _ : state) {
+        player.Open();
+        state.PauseTiming();
+        player.Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAndClose)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReadMidiFile(benchmark::State& state) {
+    std::ifstream in(Tunes / "linns_basket.mid", std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(midi::ReadMidiFile(bytes));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReadMidiFile);
+
+} // namespace
+
+BENCHMARK_MAIN();
