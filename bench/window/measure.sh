@@ -7,9 +7,9 @@
 # shellcheck source=../../tests/e2e/lib.sh
 source "$(dirname "$0")/../../tests/e2e/lib.sh"
 
-tavro=${1:-}
-e2e_require_program "$tavro"
-first_frame_timer=${2:-$(dirname "$tavro")/../bench/window/time_to_first_frame}
+e2e_require_program "${1:-}"
+tavro=$(realpath "$1")
+first_frame_timer=$(realpath -m "${2:-$(dirname "$tavro")/../bench/window/time_to_first_frame}")
 [ -x "$first_frame_timer" ] ||
     e2e_fail "no time_to_first_frame at '$first_frame_timer' (build it, or give its path)"
 
@@ -76,6 +76,7 @@ measure_time_to_window() {
     TO_WINDOW=$(median "${times[@]}")
 }
 
+e2e_note "load average at the start: $(cut -d" " -f1-3 /proc/loadavg)"
 e2e_start_desktop
 
 # Where the client area stands and how much colour its painted frame shows.
@@ -91,20 +92,21 @@ e2e_close_and_expect_exit_zero "$wid" "$E2E_PROGRAM_PID"
 e2e_note "30 s of snow in silence"
 measure_snow
 measure_first_frame
-silent=("$PROGRAM_CPU" "$X_CPU" "$PEAK_RSS" "$FIRST_FRAME")
+measure_time_to_window "$tavro" "Bonne année !"
+silent=("$PROGRAM_CPU" "$X_CPU" "$PEAK_RSS" "$FIRST_FRAME" "$TO_WINDOW")
+# The open fails at once without the file, before any sound output is looked for.
 lonely=$E2E_WORK/lonely
 mkdir "$lonely"
 cp "$tavro" "$lonely/"
 measure_time_to_window "$lonely/$(basename "$tavro")" "Erreur de l'application"
 to_box=$TO_WINDOW
-measure_time_to_window "$tavro" "Bonne année !"
-to_window=$TO_WINDOW
 
 e2e_start_sound_server
 e2e_note "30 s of snow with the tune on a null sink"
 measure_snow
 measure_first_frame
-tune=("$PROGRAM_CPU" "$X_CPU" "$PEAK_RSS" "$FIRST_FRAME")
+measure_time_to_window "$tavro" "Bonne année !"
+tune=("$PROGRAM_CPU" "$X_CPU" "$PEAK_RSS" "$FIRST_FRAME" "$TO_WINDOW")
 
 printf '\n| figure | silent | with the tune | target |\n|---|---|---|---|\n'
 printf '| program CPU over %d s, %% of one core | %s | %s | <= 2 silent; synthesis <= 3 |\n' \
@@ -114,8 +116,9 @@ printf '| peak RSS (VmHWM), MB | %s | %s | <= 60 silent, <= 80 with the tune |\n
     "${silent[2]}" "${tune[2]}"
 printf '| start to first painted frame, ms (median of %d) | %s | %s | <= 300 |\n' \
     "$REPEATS" "${silent[3]}" "${tune[3]}"
-printf '| start to the greeting window, ms (median of %d) | %s | | |\n' "$REPEATS" "$to_window"
+printf '| start to the greeting window, ms (median of %d) | %s | %s | |\n' \
+    "$REPEATS" "${silent[4]}" "${tune[4]}"
 printf '| start to the failure box without music.mid, ms (median of %d) | %s | | |\n' \
     "$REPEATS" "$to_box"
-printf '| difference: opening the tune and building the window, ms | %s | | open <= 150 |\n' \
-    "$((to_window - to_box))"
+printf '| greeting window minus failure box (the open, the window, the sound output), ms | %s | %s | open <= 150 |\n' \
+    "$((silent[4] - to_box))" "$((tune[4] - to_box))"

@@ -9,6 +9,7 @@ tavro=${1:-}
 e2e_require_program "$tavro"
 
 client_off_screen() {
+    # shellcheck disable=SC2034 # e2e_client_geometry sets all four
     local X Y W H
     e2e_client_geometry "$1"
     [ "$X" -lt 0 ] || [ "$Y" -lt 0 ]
