@@ -256,12 +256,35 @@ e2e_count_new_white() {
         -precision 16 -format '%[fx:round(mean*w*h)]' info:
 }
 
-# e2e_start_recording FILE: records the null sink's monitor into FILE (WAV) until stopped.
+E2E_WAV_HEADER_BYTES=44
+E2E_RECORDED_BYTES_PER_SECOND=$((44100 * 2 * 2))
+
+e2e_file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+e2e_larger_than() { [ "$(e2e_file_size "$1")" -gt "$2" ]; }
+
+# e2e_start_recording FILE: records the null sink's monitor into FILE (WAV, 16-bit stereo at
+# 44.1 kHz) until stopped. Returns once sound data flows: a new stream on an idle null sink
+# stalls for seconds.
 e2e_start_recording() {
-    parec -d nullsink.monitor --latency-msec=20 --file-format=wav "$1" \
-        2>>"$E2E_WORK/parec.log" &
+    parec -d nullsink.monitor --latency-msec=20 --format=s16le --rate=44100 --channels=2 \
+        --file-format=wav "$1" 2>>"$E2E_WORK/parec.log" &
     E2E_RECORDER_PID=$!
     e2e_track "$E2E_RECORDER_PID"
+    e2e_poll 20 e2e_larger_than "$1" "$E2E_WAV_HEADER_BYTES" ||
+        e2e_fail "parec records nothing: $(cat "$E2E_WORK/parec.log")"
+}
+
+# Seconds of sound in the recording so far.
+e2e_recorded_seconds() {
+    awk -v bytes="$(e2e_file_size "$1")" -v header="$E2E_WAV_HEADER_BYTES" \
+        -v rate="$E2E_RECORDED_BYTES_PER_SECOND" 'BEGIN {printf "%.3f", (bytes - header) / rate}'
+}
+
+# e2e_record_more FILE SECONDS: waits until the recording holds SECONDS more of sound.
+e2e_record_more() {
+    local wanted=$(($(e2e_file_size "$1") + $2 * E2E_RECORDED_BYTES_PER_SECOND))
+    e2e_poll $(($2 + 20)) e2e_larger_than "$1" "$wanted" ||
+        e2e_fail "the recording $1 does not grow: $(cat "$E2E_WORK/parec.log")"
 }
 
 e2e_stop_recording() {
@@ -272,7 +295,10 @@ e2e_stop_recording() {
 
 # e2e_rms WAV [SECONDS]: RMS amplitude (0 to 1) of the recording from SECONDS on.
 e2e_rms() {
-    sox "$1" -n trim "${2:-0}" stat 2>&1 | awk '/^RMS +amplitude:/ {print $3}'
+    local rms
+    rms=$(sox "$1" -n trim "${2:-0}" stat 2>&1 | awk '/^RMS +amplitude:/ {print $3}')
+    [ -n "$rms" ] || e2e_fail "no sound could be read from the recording $1: $(cat "$E2E_WORK/parec.log")"
+    echo "$rms"
 }
 
 # e2e_above THRESHOLD VALUE: whether VALUE > THRESHOLD, for decimals.

@@ -39,6 +39,7 @@ IFS=', ' read -r hint_flags hint_functions hint_decorations _ <<<"$hints"
 ((hint_decorations & (0x1 | 0x20 | 0x40))) &&
     e2e_fail "_MOTIF_WM_HINTS = $hints: decorations show minimise or maximise"
 ((hint_functions & 0x20)) || e2e_fail "_MOTIF_WM_HINTS = $hints: functions do not allow closing"
+e2e_note "outer frame at ($outer_left, $outer_top), client area ${W}x$H, _MOTIF_WM_HINTS = $hints"
 
 first=$(e2e_client_shot "$wid" first) || exit 1
 coloured=$(e2e_count_coloured "$first" 585x8+0+0)
