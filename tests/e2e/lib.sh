@@ -236,6 +236,18 @@ e2e_client_shot() {
     echo "$shot"
 }
 
+e2e_shows_colour() {
+    local shot
+    shot=$(e2e_client_shot "$1" "$2") && [ "$(e2e_count_coloured "$shot")" -gt 0 ]
+}
+
+# e2e_wait_painted WID NAME SECONDS: prints the path of a screenshot of the client area (artifact
+# NAME.png) taken once the window has painted something besides black and white.
+e2e_wait_painted() {
+    e2e_poll "$3" e2e_shows_colour "$1" "$2" || e2e_fail "window $1 painted nothing within $3 s"
+    echo "$E2E_ARTIFACTS/$2.png"
+}
+
 e2e_screen_shot() {
     import -window root "$E2E_ARTIFACTS/$1.png" || e2e_fail "screenshot $1 failed"
 }

@@ -41,7 +41,7 @@ IFS=', ' read -r hint_flags hint_functions hint_decorations _ <<<"$hints"
 ((hint_functions & 0x20)) || e2e_fail "_MOTIF_WM_HINTS = $hints: functions do not allow closing"
 e2e_note "outer frame at ($outer_left, $outer_top), client area ${W}x$H, _MOTIF_WM_HINTS = $hints"
 
-first=$(e2e_client_shot "$wid" first) || exit 1
+first=$(e2e_wait_painted "$wid" first 10) || exit 1
 coloured=$(e2e_count_coloured "$first" 585x8+0+0)
 [ "$coloured" -eq 0 ] ||
     e2e_fail "$coloured pixels of client rows 0-7 are neither ground nor snow (see $first)"
