@@ -22,15 +22,9 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setAutoFillBackground(false);
-    form_.Canvas().OnFirstWrite([this] {
-        if (!presentQueued_) {
-            presentQueued_ = true;
-            QMetaObject::invokeMethod(this, [this] { PresentWrites(); }, Qt::QueuedConnection);
-        }
-    });
 }
 
-FormWindow::~FormWindow() { form_.Canvas().OnFirstWrite({}); }
+FormWindow::~FormWindow() = default;
 
 void FormWindow::SetContentSize(QSize size) {
     content_ = size;
@@ -55,7 +49,6 @@ void FormWindow::UpdateVisibility() {
 }
 
 void FormWindow::PresentWrites() {
-    presentQueued_ = false;
     auto writes = form_.Canvas().TakeWrites();
     if (writes.empty()) {
         return;

@@ -42,7 +42,6 @@ private:
     TForm& form_;
     QSize content_;
     std::unique_ptr<Presenter> presenter_;
-    bool presentQueued_ = false;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "ClassRegistry.h"
 #include "ErrorReports.h"
+#include "FormWindow.h"
 #include "TImage.h"
 #include "TTimer.h"
 #include "TForm.h"
@@ -83,6 +84,10 @@ void TApplication::CallHandler(const std::function<void()>& handler) {
         HandleException(error);
     } catch (...) {
         HandleException(std::runtime_error("Erreur inconnue"));
+    }
+    // What the handler drew goes to the screen now, with no extra turn of the loop.
+    for (const auto& form : forms_) {
+        form->Window().PresentWrites();
     }
 }
 

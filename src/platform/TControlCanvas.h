@@ -7,7 +7,6 @@
 #include <QRegion>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace platform {
@@ -38,9 +37,6 @@ public:
             written_[at] = 1;
             writes_.push_back(static_cast<std::uint32_t>(at));
         }
-        if (writes_.size() == 1 && onFirstWrite_) {
-            onFirstWrite_();
-        }
     }
 
     // The window's side.
@@ -50,7 +46,6 @@ public:
     [[nodiscard]] QImage& Image() { return image_; }
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }
-    void OnFirstWrite(std::function<void()> notify) { onFirstWrite_ = std::move(notify); }
 
     // The pixels written since the last call, grouped by their colour now, then forgotten.
     struct Written {
@@ -80,7 +75,6 @@ private:
     std::uint32_t visibleHeight_ = 0;
     std::vector<std::uint8_t> written_; // one flag per pixel
     std::vector<std::uint32_t> writes_; // pixel indices, in first-write order
-    std::function<void()> onFirstWrite_;
 };
 
 } // namespace platform
