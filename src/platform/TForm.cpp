@@ -4,6 +4,7 @@
 #include "FormWindow.h"
 #include "TApplication.h"
 #include "TImage.h"
+#include "X11Window.h"
 #include "graphics/WindowPaint.h"
 
 #include <QScrollBar>
@@ -130,6 +131,7 @@ void TForm::CreateHandle() {
 
 void TForm::Show() {
     window_->show();
+    SetIconName(*window_, Application->Title()); // after Qt has set its own at the mapping
     // A newly shown window takes the focus, even where no window manager hands it out.
     window_->activateWindow();
     window_->UpdateVisibility();

@@ -41,6 +41,11 @@ IFS=', ' read -r hint_flags hint_functions hint_decorations _ <<<"$hints"
 ((hint_functions & 0x20)) || e2e_fail "_MOTIF_WM_HINTS = $hints: functions do not allow closing"
 e2e_note "outer frame at ($outer_left, $outer_top), client area ${W}x$H, _MOTIF_WM_HINTS = $hints"
 
+# The caption is the window's; the icon and task-button name is the application title.
+icon_name=$(xprop -id "$wid" _NET_WM_ICON_NAME | sed -n 's/^_NET_WM_ICON_NAME([A-Z_0-9]*) = //p')
+[ "$icon_name" = '"TAVRO pour WINDOWS 95/NT !"' ] ||
+    e2e_fail "_NET_WM_ICON_NAME is $icon_name, expected the application title"
+
 first=$(e2e_wait_painted "$wid" first 10) || exit 1
 coloured=$(e2e_count_coloured "$first" 585x8+0+0)
 [ "$coloured" -eq 0 ] ||
