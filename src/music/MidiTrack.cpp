@@ -1,6 +1,7 @@
 #include "MidiTrack.h"
 
 #include "ByteCursor.h"
+#include "music/MidiBytes.h"
 
 #include <optional>
 
@@ -8,11 +9,11 @@ namespace midi {
 
 namespace {
 
-constexpr std::uint8_t SysEx = 0xF0;
-constexpr std::uint8_t SysExEscape = 0xF7;
-constexpr std::uint8_t Meta = 0xFF;
-constexpr std::uint8_t EndOfTrack = 0x2F;
-constexpr std::uint8_t SetTempo = 0x51;
+constexpr std::uint8_t EndOfTrack = bytes::MetaEndOfTrack;
+using bytes::Meta;
+using bytes::SysEx;
+using bytes::SysExEscape;
+constexpr std::uint8_t SetTempo = bytes::MetaTempo;
 
 struct Quantity {
     Refusal refusal = Refusal::None;

@@ -6,6 +6,7 @@
 #include "Pitch.h"
 #include "Tokens.h"
 #include "TrackBuilder.h"
+#include "music/MidiBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -19,11 +20,11 @@ namespace makemidi {
 
 namespace {
 
-constexpr std::uint8_t MetaCopyright = 0x02;
-constexpr std::uint8_t MetaTrackName = 0x03;
-constexpr std::uint8_t MetaMarker = 0x06;
-constexpr std::uint8_t MetaTempo = 0x51;
-constexpr std::uint8_t MetaTimeSignature = 0x58;
+using midi::bytes::MetaCopyright;
+using midi::bytes::MetaMarker;
+using midi::bytes::MetaTempo;
+using midi::bytes::MetaTimeSignature;
+using midi::bytes::MetaTrackName;
 
 constexpr int DefaultVelocity = 80;
 constexpr int MaxRepeat = 10000;

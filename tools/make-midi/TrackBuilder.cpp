@@ -2,6 +2,7 @@
 
 #include "InputError.h"
 #include "Vlq.h"
+#include "music/MidiBytes.h"
 
 #include <algorithm>
 #include <string>
@@ -11,10 +12,10 @@ namespace makemidi {
 
 namespace {
 
-constexpr std::uint8_t NoteOff = 0x80;
-constexpr std::uint8_t NoteOn = 0x90;
-constexpr std::uint8_t ControlChange = 0xB0;
-constexpr std::uint8_t ProgramChange = 0xC0;
+using midi::bytes::ControlChange;
+using midi::bytes::NoteOff;
+using midi::bytes::NoteOn;
+using midi::bytes::ProgramChange;
 constexpr std::uint8_t ReleaseVelocity = 0x40; // the neutral value
 
 } // namespace
