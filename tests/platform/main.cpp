@@ -5,6 +5,9 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef TAVRO_TEST_SCALE_FACTOR
+    qputenv("QT_SCALE_FACTOR", TAVRO_TEST_SCALE_FACTOR); // a high-density display
+#endif
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
