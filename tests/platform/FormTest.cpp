@@ -160,3 +160,15 @@ TEST_F(PlatformTest, ClosingTheMainWindowPostsTheQuitAndKeepsItUpUntilTaken) {
     QApplication::exec();
     EXPECT_TRUE(App().Terminated());
 }
+
+TEST_F(PlatformTest, StartupFailureBoxBelongsToNoWindowAndNamesTheErrorAndTheProgram) {
+    App().SetTitle("TAVRO pour WINDOWS 95/NT !");
+    App().ShowStartupFailure(EMCIDeviceError("Le fichier spécifié est introuvable."));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Erreur de l'application");
+    EXPECT_FALSE(boxes[0].ownedByApplication);
+    const std::string firstLine = "Exception EMCIDeviceError dans le module platform_tests \u00e0 ";
+    EXPECT_EQ(boxes[0].text.substr(0, firstLine.size()), firstLine);
+    EXPECT_EQ(boxes[0].text.substr(boxes[0].text.find('\n')),
+              "\nLe fichier spécifié est introuvable.");
+}
