@@ -1,38 +1,12 @@
 #include "AudioDrivers.h"
 
+#include "QuietLibraries.h"
+
 #include <algorithm>
-#include <alsa/asoundlib.h>
-#include <array>
 
 namespace music {
 
 namespace {
-
-constexpr std::array<int, 5> LogLevels{FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG};
-
-void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-// Mutes FluidSynth's log and ALSA's error printing while it lives.
-class QuietLibraries {
-public:
-    QuietLibraries() {
-        for (std::size_t i = 0; i < LogLevels.size(); ++i) {
-            previous_[i] = fluid_set_log_function(LogLevels[i], nullptr, nullptr);
-        }
-        snd_lib_error_set_handler(SilentAlsa);
-    }
-    ~QuietLibraries() {
-        snd_lib_error_set_handler(nullptr);
-        for (std::size_t i = 0; i < LogLevels.size(); ++i) {
-            fluid_set_log_function(LogLevels[i], previous_[i], nullptr);
-        }
-    }
-    QuietLibraries(const QuietLibraries&) = delete;
-    QuietLibraries& operator=(const QuietLibraries&) = delete;
-
-private:
-    std::array<fluid_log_function_t, LogLevels.size()> previous_{};
-};
 
 void CollectOption(void* data, const char* /*name*/, const char* option) {
     static_cast<std::vector<std::string>*>(data)->emplace_back(option);

@@ -1,6 +1,7 @@
 #include "FluidDevice.h"
 
 #include "AudioDrivers.h"
+#include "SoundFonts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,10 +18,10 @@ constexpr std::chrono::milliseconds FadeWait{250};
 
 } // namespace
 
-FluidDevice::FluidDevice(Parts parts, const midi::MidiTune& tune,
-                         std::vector<std::string> audioDrivers, PlaybackEnded ended)
+FluidDevice::FluidDevice(Parts parts, const midi::MidiTune& tune, Sources sources,
+                         PlaybackEnded ended)
     : tempo_(tune.tempo), endTick_(tune.endTick), lengthMs_(tune.lengthMs),
-      audioDrivers_(std::move(audioDrivers)), ended_(std::move(ended)), parts_(std::move(parts)) {
+      sources_(std::move(sources)), ended_(std::move(ended)), parts_(std::move(parts)) {
     fluid_player_set_tick_callback(parts_.player.get(), OnTick, this);
 }
 
@@ -45,15 +46,29 @@ void FluidDevice::SeekToStart() {
 
 MciCode FluidDevice::Play() {
     if (!driver_) {
-        driver_ = OpenAudioDriver(parts_.settings.get(), audioDrivers_, Render, this);
+        driver_ = OpenAudioDriver(parts_.settings.get(), sources_.audioDrivers, Render, this);
         if (!driver_) {
             return mci::NoSoundOutput;
+        }
+        if (!LoadSoundFont()) {
+            driver_.reset(); // an output of silence would only cost its wake-ups
+            return mci::NoDeviceForExtension;
         }
     }
     const std::lock_guard lock(renderMutex_);
     endTold_ = false;
     fluid_player_play(parts_.player.get());
     return mci::Ok;
+}
+
+bool FluidDevice::HasSoundFont() const {
+    return fluid_synth_sfcount(parts_.synth.get()) > 0;
+}
+
+// The output's thread waits meanwhile; nothing is playing yet.
+bool FluidDevice::LoadSoundFont() {
+    const std::lock_guard lock(renderMutex_);
+    return LoadFirstSoundFont(parts_.synth.get(), sources_.soundFonts);
 }
 
 int FluidDevice::Render(void* data, int frames, int /*nfx*/, float** /*fx*/, int nout,

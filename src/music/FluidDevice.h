@@ -12,18 +12,22 @@
 
 namespace music {
 
-// One tune on its own FluidSynth synthesiser. The sound output opens at the first play;
-// the player then advances as the output asks for samples.
+// One tune on its own FluidSynth synthesiser. The sound output opens at the first play, and
+// the SoundFont loads only once it has: without an output its megabytes would serve nothing.
+// The player then advances as the output asks for samples.
 class FluidDevice final : public MediaDevice {
 public:
     struct Parts {
         FluidPtr<fluid_settings_t> settings;
-        FluidPtr<fluid_synth_t> synth;   // with its SoundFont
+        FluidPtr<fluid_synth_t> synth;   // still without a SoundFont
         FluidPtr<fluid_player_t> player; // with the tune queued
     };
+    struct Sources {
+        std::vector<std::string> soundFonts; // tried in order
+        std::vector<std::string> audioDrivers;
+    };
 
-    FluidDevice(Parts parts, const midi::MidiTune& tune, std::vector<std::string> audioDrivers,
-                PlaybackEnded ended);
+    FluidDevice(Parts parts, const midi::MidiTune& tune, Sources sources, PlaybackEnded ended);
     ~FluidDevice() override;
     FluidDevice(const FluidDevice&) = delete;
     FluidDevice& operator=(const FluidDevice&) = delete;
@@ -33,7 +37,11 @@ public:
     void SeekToStart() override;
     [[nodiscard]] MciCode Play() override;
 
+    // From the first play that found a sound output on.
+    [[nodiscard]] bool HasSoundFont() const;
+
 private:
+    bool LoadSoundFont();
     static int Render(void* data, int frames, int nfx, float** fx, int nout, float** out);
     static int OnTick(void* data, int tick);
     void TellEnd(TMPNotifyValues outcome);
@@ -42,7 +50,7 @@ private:
     midi::TempoMap tempo_;
     std::uint32_t endTick_;
     std::int64_t lengthMs_;
-    std::vector<std::string> audioDrivers_;
+    Sources sources_;
     PlaybackEnded ended_;
     std::atomic<std::uint32_t> tick_{0};
 

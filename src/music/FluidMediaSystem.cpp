@@ -39,8 +39,7 @@ OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded 
         return Refused(mci::OutOfMemory);
     }
     // The device comes first, chosen by the extension; without a SoundFont there is none.
-    const auto fonts =
-        PresentSoundFonts(config_.soundFonts.value_or(DefaultSoundFonts(settings.get())));
+    auto fonts = PresentSoundFonts(config_.soundFonts.value_or(DefaultSoundFonts(settings.get())));
     if (!IsMidiName(elementName) || fonts.empty()) {
         return Refused(mci::NoDeviceForExtension);
     }
@@ -62,9 +61,6 @@ OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded 
     if (!synth) {
         return Refused(mci::CannotLoadDriver);
     }
-    if (!LoadFirstSoundFont(synth.get(), fonts)) {
-        return Refused(mci::NoDeviceForExtension);
-    }
     FluidPtr<fluid_player_t> player(new_fluid_player(synth.get()));
     const FluidImage image = FluidReadableCopy(file.bytes, read.tune);
     if (!player ||
@@ -76,10 +72,11 @@ OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded 
                                *image.fixedMicrosPerQuarter);
     }
 
-    auto drivers = config_.audioDrivers.value_or(DefaultAudioDrivers(settings.get()));
+    FluidDevice::Sources sources{
+        std::move(fonts), config_.audioDrivers.value_or(DefaultAudioDrivers(settings.get()))};
     auto device = std::make_unique<FluidDevice>(
         FluidDevice::Parts{std::move(settings), std::move(synth), std::move(player)}, read.tune,
-        std::move(drivers), std::move(ended));
+        std::move(sources), std::move(ended));
     return {mci::Ok, ++lastDeviceId_, std::move(device)};
 }
 

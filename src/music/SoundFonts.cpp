@@ -1,10 +1,28 @@
 #include "SoundFonts.h"
 
+#include "QuietLibraries.h"
+
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace music {
+
+namespace {
+
+// A SoundFont, SF2 or SF3, is a RIFF file of form "sfbk".
+bool IsSoundFontFile(const std::filesystem::path& path) {
+    std::array<char, 12> head{};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head.data(), head.size());
+    const std::string_view read(head.data(), head.size());
+    return in && read.substr(0, 4) == "RIFF" && read.substr(8, 4) == "sfbk";
+}
+
+} // namespace
 
 std::vector<std::string> DefaultSoundFonts(fluid_settings_t* settings) {
     std::vector<std::string> fonts;
@@ -27,7 +45,7 @@ std::vector<std::string> PresentSoundFonts(const std::vector<std::string>& candi
     for (const std::string& candidate : candidates) {
         std::error_code error;
         const auto real = std::filesystem::canonical(candidate, error);
-        if (error || !std::filesystem::is_regular_file(real, error)) {
+        if (error || !std::filesystem::is_regular_file(real, error) || !IsSoundFontFile(real)) {
             continue;
         }
         if (std::find(present.begin(), present.end(), real.string()) == present.end()) {
@@ -38,6 +56,7 @@ std::vector<std::string> PresentSoundFonts(const std::vector<std::string>& candi
 }
 
 bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& fonts) {
+    const QuietLibraries quiet;
     return std::any_of(fonts.begin(), fonts.end(), [synth](const std::string& font) {
         return fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED;
     });

@@ -10,11 +10,12 @@ namespace music {
 // places Debian's packages put theirs.
 [[nodiscard]] std::vector<std::string> DefaultSoundFonts(fluid_settings_t* settings);
 
-// The candidates that exist, each once, in order.
+// The candidates that exist and are SoundFont files, each once, in order. Only their first
+// bytes are read: loading one costs tens of megabytes.
 [[nodiscard]] std::vector<std::string>
 PresentSoundFonts(const std::vector<std::string>& candidates);
 
-// Loads the first one the synthesiser accepts; false when none.
+// Loads the first one the synthesiser accepts, printing nothing; false when none.
 [[nodiscard]] bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& fonts);
 
 } // namespace music

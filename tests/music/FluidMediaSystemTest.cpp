@@ -1,6 +1,7 @@
 // The media layer on the real FluidSynth, without a sound server.
 #include "music/FluidMediaSystem.h"
 
+#include "FluidDevice.h"
 #include "MediaFile.h"
 #include "MidiBuilder.h"
 #include "TempFolder.h"
@@ -51,6 +52,20 @@ std::string TextOf(music::MciCode code) {
     return *music::MciErrorString(code);
 }
 
+// No sound server, and an ALSA without any device: every output fails, loudly if let.
+struct NoSoundOutput {
+    TempFolder runtime;
+    std::vector<std::string> drivers{"pulseaudio", "alsa", "jack", "oss"};
+
+    NoSoundOutput() {
+        runtime.Write("asound.conf", {});
+        setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+        setenv("PULSE_SERVER", ("unix:" + (runtime.Path() / "none").string()).c_str(), 1);
+        setenv("ALSA_CONFIG_PATH", (runtime.Path() / "asound.conf").c_str(), 1);
+        setenv("JACK_NO_START_SERVER", "1", 1);
+    }
+};
+
 } // namespace
 
 TEST(FluidMediaSystem, RefusedOpensSayWhy) {
@@ -79,6 +94,44 @@ TEST(FluidMediaSystem, NoSoundFontMeansNoDeviceForMid) {
     EXPECT_EQ(OpenMessage(*layer.Player()), TextOf(mci::NoDeviceForExtension));
     layer.config.soundFonts = std::vector<std::string>{(layer.folder.Path() / "none.sf2").string()};
     EXPECT_EQ(OpenMessage(*layer.Player()), TextOf(mci::NoDeviceForExtension));
+}
+
+TEST(FluidMediaSystem, FilesThatAreNoSoundFontsMeanNoDeviceForMid) {
+    MediaLayer layer;
+    layer.folder.Write("music.mid", ShortTune());
+    const std::vector<std::pair<std::string, Bytes>> notSoundFonts = {
+        {"empty.sf2", {}},
+        {"text.sf2", {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd', 'f', 'o', 'n', 't'}},
+        {"wave.sf2", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+        {"cut.sf2", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 's', 'f', 'b'}},
+        {"midi.sf2", ShortTune()},
+    };
+    for (const auto& [name, bytes] : notSoundFonts) {
+        layer.config.soundFonts = std::vector<std::string>{layer.folder.Write(name, bytes)};
+        EXPECT_EQ(OpenMessage(*layer.Player()), TextOf(mci::NoDeviceForExtension)) << name;
+    }
+}
+
+// The open looks at the SoundFont's header only; the load waits for a sound output.
+TEST(FluidMediaSystem, OpenAndSilentStartNeverLoadTheSoundFont) {
+    const NoSoundOutput silence;
+    MediaLayer layer;
+    layer.folder.Write("music.mid", ShortTune());
+    layer.config.audioDrivers = silence.drivers;
+    const std::vector<std::string> headerOnly{
+        layer.folder.Write("header-only.sf2", SoundFontHeaderOnly())};
+    for (const auto& fonts :
+         {std::optional<std::vector<std::string>>{}, std::optional(headerOnly)}) {
+        layer.config.soundFonts = fonts; // the installed ones, then one that would fail to load
+        FluidMediaSystem system(layer.config);
+        const music::OpenResult opened = system.Open("music.mid", [](music::TMPNotifyValues) {});
+        ASSERT_EQ(opened.code, mci::Ok);
+        const auto& device = dynamic_cast<const music::FluidDevice&>(*opened.device);
+        EXPECT_FALSE(device.HasSoundFont());
+        EXPECT_EQ(opened.device->Play(), mci::NoSoundOutput);
+        EXPECT_EQ(opened.device->Play(), mci::NoSoundOutput);
+        EXPECT_FALSE(device.HasSoundFont());
+    }
 }
 
 TEST(FluidMediaSystem, OnlyMidiNamesHaveADevice) {
@@ -127,17 +180,10 @@ TEST(FluidMediaSystem, DefaultFoldersAreCurrentThenProgramThenData) {
 }
 
 TEST(FluidMediaSystem, RefusedStartIsSilent) {
-    // No sound server, and an ALSA without any device: every output fails, loudly if let.
-    TempFolder runtime;
-    runtime.Write("asound.conf", {});
-    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-    setenv("PULSE_SERVER", ("unix:" + (runtime.Path() / "none").string()).c_str(), 1);
-    setenv("ALSA_CONFIG_PATH", (runtime.Path() / "asound.conf").c_str(), 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
-
+    const NoSoundOutput silence;
     MediaLayer layer;
     layer.folder.Write("music.mid", ShortTune());
-    layer.config.audioDrivers = std::vector<std::string>{"pulseaudio", "alsa", "jack", "oss"};
+    layer.config.audioDrivers = silence.drivers;
     const auto player = layer.Player();
     ASSERT_EQ(OpenMessage(*player), "");
     testing::internal::CaptureStderr();

@@ -2,6 +2,8 @@
 #include "MidiBuilder.h"
 #include "PulseServer.h"
 #include "TempFolder.h"
+#include "TestFiles.h"
+#include "music/FluidDevice.h"
 #include "music/FluidMediaSystem.h"
 #include "music/TMediaPlayer.h"
 
@@ -116,4 +118,37 @@ TEST_F(SoundServerTest, CloseStopsTheSoundAtOnce) {
     EXPECT_GT(Peak(samples, 0, samples.size() - 1000 * SamplesPerMs), Audible);
     EXPECT_LT(Peak(samples, samples.size() - 700 * SamplesPerMs, samples.size()), Silent);
     EXPECT_FALSE(player->NotifyValue() == TMPNotifyValues::nvSuccessful);
+}
+
+TEST_F(SoundServerTest, TheSoundFontLoadsOnceTheOutputIsOpen) {
+    folder.Write("music.mid", ShortTune());
+    music::FluidMediaSystem system(config);
+    const music::OpenResult opened = system.Open("music.mid", [](TMPNotifyValues) {});
+    ASSERT_EQ(opened.code, music::mci::Ok);
+    const auto& device = dynamic_cast<const music::FluidDevice&>(*opened.device);
+    EXPECT_FALSE(device.HasSoundFont());
+    EXPECT_EQ(opened.device->Play(), music::mci::Ok);
+    EXPECT_TRUE(device.HasSoundFont());
+}
+
+TEST_F(SoundServerTest, ASoundFontThatFailsToLoadIsASilentRefusedStart) {
+    const std::string headerOnly = folder.Write("header-only.sf2", SoundFontHeaderOnly());
+    config.soundFonts = std::vector<std::string>{headerOnly};
+    const auto player = Opened(ShortTune());
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(player->Play());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(player->Error(), music::mci::NoDeviceForExtension);
+    EXPECT_TRUE(player->IsOpen());
+    RunLoop(500);
+    EXPECT_FALSE(player->NotifyValue().has_value());
+
+    // The next installed one serves instead.
+    config.soundFonts =
+        std::vector<std::string>{headerOnly, "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
+    const auto served = Opened(ShortTune());
+    served->Play();
+    EXPECT_EQ(served->Error(), music::mci::Ok);
 }
