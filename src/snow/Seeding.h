@@ -5,6 +5,7 @@
 #include "SnowField.h"
 #include "WindowSurface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -19,9 +20,14 @@ public:
 namespace detail {
 
 // True when some pixel of the outer rectangle reads free. Only asked after a long run of
-// failed tries, so an ordinary seeding never pays for it.
+// failed tries, so an ordinary seeding never pays for it. A surface that knows its size is
+// scanned only where it can answer: everything beyond it reads taken anyway.
 template <WindowSurface S>
 bool AnyFreePixel(S& surface, std::int32_t width, std::int32_t height) {
+    if constexpr (requires { surface.Width(); surface.Height(); }) {
+        width = std::min<std::int32_t>(width, surface.Width());
+        height = std::min<std::int32_t>(height, surface.Height());
+    }
     for (std::int32_t y = 0; y < height; ++y) {
         for (std::int32_t x = 0; x < width; ++x) {
             if (surface.GetPixel(x, y) == Black) {
@@ -44,7 +50,7 @@ void Seed(SnowField& field, S& surface, R& random, std::int32_t width, std::int3
     // After this many misses in a row, check once that a hit is possible at all.
     const std::int64_t area = static_cast<std::int64_t>(width > 0 ? width : 1) *
                               static_cast<std::int64_t>(height > 0 ? height : 1);
-    const std::int64_t missesBeforeCheck = 8 * area + 64;
+    const std::int64_t missesBeforeCheck = std::min<std::int64_t>(8 * area, 1 << 24) + 64;
     bool hitPossible = false;
     for (std::int32_t i = 0; i <= field.LastFlake; ++i) {
         std::int64_t misses = 0;

@@ -7,7 +7,7 @@ namespace tavrosnow {
 namespace {
 
 constexpr std::int32_t MaxSurfaceSide = 8192; // keeps the in-memory surface under 256 MiB
-constexpr std::int32_t MaxOuterSide = 1 << 20;
+constexpr std::int32_t MaxOuterSide = 65535; // the seeding tries the whole outer area
 
 template <class T>
 std::optional<T> ParseNumber(std::string_view text, T max) {
