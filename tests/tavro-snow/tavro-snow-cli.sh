@@ -31,6 +31,8 @@ printf 'P6\n2 2\n255\n\001\000\000\001\000\000\001\000\000\001\000\000' >"$work/
 timeout 20 "$tool" --size 2x2 --outer 4x4 --background "$work/taken.ppm" 2>"$work/err"
 [ $? -eq 1 ] || fail "no free pixel: wanted exit 1"
 grep -q 'pixel' "$work/err" || fail "no free pixel: no clear message"
+timeout 60 "$tool" --size 0x0 --outer 65535x65535 2>/dev/null
+[ $? -eq 1 ] || fail "no surface under the largest outer size: wanted exit 1 within a minute"
 
 # Outputs: the PPM exactly as announced, the flakes one line each, runs reproducible.
 expect_exit 0 "a seeded run" --seed 1 --ticks 50 --out "$work/a.ppm" --flakes "$work/a.txt"
