@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -88,6 +89,11 @@ private:
 } // namespace
 
 std::unique_ptr<Presenter> MakePresenter(QWidget& topLevel, QWidget& clientArea) {
+    // Whole-pixel blocks only: at a fractional scale Qt's own mapping decides the edges.
+    const qreal ratio = topLevel.devicePixelRatioF();
+    if (ratio != std::floor(ratio)) {
+        return std::make_unique<RepaintPresenter>(clientArea);
+    }
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         if (xcb_connection_t* connection = x11->connection()) {
             return std::make_unique<XcbPresenter>(connection, topLevel, clientArea);

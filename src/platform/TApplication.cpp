@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QWidget>
 
 #include <sys/socket.h>
@@ -97,7 +98,12 @@ void TApplication::HandleException(const std::exception& error) {
     if (std::find(pendingErrors_.begin(), pendingErrors_.end(), text) == pendingErrors_.end()) {
         pendingErrors_.push_back(std::move(text));
     }
-    if (!boxOpen_) {
+    if (boxOpen_) {
+        return;
+    }
+    if (QThread::currentThread()->loopLevel() == 0) {
+        ShowPendingHandlerErrors(); // still building the window: shown there and then
+    } else {
         // Shown once the failing handler has unwound, so that its timer goes on behind the box.
         QMetaObject::invokeMethod(qApp, [this] { ShowPendingHandlerErrors(); }, Qt::QueuedConnection);
     }
@@ -125,13 +131,16 @@ void TApplication::ShowStartupFailure(const std::exception& error) {
     ShowBox({StartupFailureCaption, text, false});
 }
 
-void TApplication::ShowBox(const MessageBoxRequest& request) {
+void TApplication::ShowBox(MessageBoxRequest request) {
+    // The application's boxes stand over its main window; the start-up failure over none.
+    request.owner = request.ownedByApplication ? MainForm() : nullptr;
     if (shower_) {
         shower_(request);
         return;
     }
+    QWidget* parent = request.owner != nullptr ? &request.owner->Window() : nullptr;
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(request.caption),
-                    QString::fromStdString(request.text), QMessageBox::Ok);
+                    QString::fromStdString(request.text), QMessageBox::Ok, parent);
     // Modal for the whole program: the other windows are disabled while it is up, and its
     // own loop keeps ticks and repaints going.
     box.setWindowModality(Qt::ApplicationModal);
@@ -243,10 +252,16 @@ int RunProgram(const char* program, const std::function<void()>& body) {
                              "pas s'ouvrir\n", program);
         return 1;
     }
-    // The command line is not the program's to read: Qt gets the program name alone.
-    static int argc = 1;
+    // The command line is not the program's to read: Qt gets the program name alone, and
+    // the X11 platform unless told otherwise, since the window places itself on the screen.
     static char name[] = "tavro";
-    static char* argv[] = {name, nullptr};
+    static char platformOption[] = "-platform";
+    static char x11[] = "xcb";
+    static char* withPlatform[] = {name, platformOption, x11, nullptr};
+    static char* nameAlone[] = {name, nullptr};
+    const bool platformChosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
+    static int argc = platformChosen ? 1 : 3;
+    char** argv = platformChosen ? nameAlone : withPlatform;
     GuardedApplication qt(argc, argv);
     QGuiApplication::setDesktopFileName("tavro");
     TApplication application;

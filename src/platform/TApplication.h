@@ -20,6 +20,7 @@ struct MessageBoxRequest {
     std::string caption;
     std::string text;
     bool ownedByApplication = false; // false: belongs to no window (start-up failure)
+    TForm* owner = nullptr;          // the window it stands over, when it has one
 };
 using MessageBoxShower = std::function<void(const MessageBoxRequest&)>;
 
@@ -72,7 +73,7 @@ public:
 
 private:
     void AddForm(std::unique_ptr<TForm> form);
-    void ShowBox(const MessageBoxRequest& request);
+    void ShowBox(MessageBoxRequest request);
     void ShowPendingHandlerErrors();
 
     std::string title_;

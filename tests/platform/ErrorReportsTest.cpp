@@ -19,6 +19,10 @@ TEST(ErrorReports, StartupFailureText) {
         std::string expected;
     };
     const std::string longName(70, 'n');
+    std::string accented; // 70 characters, two bytes each
+    for (int i = 0; i < 70; ++i) {
+        accented += "\u00e9";
+    }
     const Case cases[] = {
         {"message gets its full stop",
          {"EMCIDeviceError", "tavro", 0x1A2B3C, "Le fichier est introuvable"},
@@ -33,6 +37,10 @@ TEST(ErrorReports, StartupFailureText) {
          {"EInvalidGraphic", longName, 0x10, "Image bitmap incorrecte"},
          "Exception EInvalidGraphic dans le module " + longName.substr(0, 63) +
              " \u00e0 00000010.\nImage bitmap incorrecte."},
+        {"cut by characters, not bytes",
+         {"EInvalidGraphic", accented, 0x10, "x"},
+         "Exception EInvalidGraphic dans le module " + accented.substr(0, 126) +
+             " \u00e0 00000010.\nx."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::StartupFailureText(c.report), c.expected) << c.name;

@@ -68,7 +68,7 @@ TEST_F(PlatformTest, ErrorInCreationHandlerIsReportedAndTheWindowStillComesUp) {
     App().SetTitle("TAVRO pour WINDOWS 95/NT !");
     App().CreateForm(reference);
     ASSERT_NE(reference, nullptr);
-    ASSERT_TRUE(PumpUntil([this] { return !boxes.empty(); }));
+    ASSERT_EQ(boxes.size(), 1u) << "reported inside the construction, before any loop runs";
     EXPECT_EQ(boxes[0].caption, "TAVRO pour WINDOWS 95/NT !");
     EXPECT_EQ(boxes[0].text, "Aucun périphérique..");
     EXPECT_TRUE(boxes[0].ownedByApplication);
@@ -111,9 +111,13 @@ TEST_F(PlatformTest, HandlerErrorIsShownOnceUnwoundAndTheTicksGoOn) {
         PumpUntil([&] { return ticks >= before + 5; }, 2000);
         ticksWhileOpen = ticks - before;
     });
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm* form = nullptr;
+    App().CreateForm(form);
     ASSERT_TRUE(PumpUntil([&] { return ticks >= 10; }));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Plus rien..");
+    EXPECT_EQ(boxes[0].owner, form) << "stands over the main window";
     EXPECT_GE(ticksWhileOpen, 5);
 }
 
@@ -163,10 +167,13 @@ TEST_F(PlatformTest, ClosingTheMainWindowPostsTheQuitAndKeepsItUpUntilTaken) {
 
 TEST_F(PlatformTest, StartupFailureBoxBelongsToNoWindowAndNamesTheErrorAndTheProgram) {
     App().SetTitle("TAVRO pour WINDOWS 95/NT !");
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm* form = nullptr;
+    App().CreateForm(form); // even with a window about, the failure box stands over none
     App().ShowStartupFailure(EMCIDeviceError("Le fichier spécifié est introuvable."));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Erreur de l'application");
-    EXPECT_FALSE(boxes[0].ownedByApplication);
+    EXPECT_EQ(boxes[0].owner, nullptr) << "belongs to no window";
     const std::string firstLine = "Exception EMCIDeviceError dans le module platform_tests \u00e0 ";
     EXPECT_EQ(boxes[0].text.substr(0, firstLine.size()), firstLine);
     EXPECT_EQ(boxes[0].text.substr(boxes[0].text.find('\n')),

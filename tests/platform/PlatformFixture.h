@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -82,13 +84,19 @@ protected:
         platform::Application = nullptr;
     }
 
-    // Runs the event loop until done() or the time is up.
+    // Runs an event loop, as the program's own, until done() or the time is up.
     static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000) {
         QElapsedTimer clock;
         clock.start();
-        while (!done() && clock.elapsed() < milliseconds) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (done() || clock.elapsed() >= milliseconds) {
+                loop.quit();
+            }
+        });
+        check.start(5);
+        loop.exec();
         return done();
     }
 
