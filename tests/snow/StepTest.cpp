@@ -137,35 +137,30 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(Step, EarlierFlakesAreObstaclesForLaterOnes) {
-    // Flake 0 directly below flake 1, neither drifts: flake 1 meets flake 0's new pixel.
+// Flakes 0 and 1, speed 1, drawn where they stand, stepped once without drift.
+SnowField StepTwoFlakes(std::tuple<int, int> first, std::tuple<int, int> second) {
     MemorySurface surface(10, 10);
     SnowField field;
     field.LastFlake = 1;
-    field.FlakeX = {{4, 4}};
-    field.FlakeY = {{5, 4}};
+    field.FlakeX = {{std::get<0>(first), std::get<0>(second)}};
+    field.FlakeY = {{std::get<1>(first), std::get<1>(second)}};
     field.FlakeSpeed = {{1, 1}};
-    surface.SetPixel(4, 5, White);
-    surface.SetPixel(4, 4, White);
+    surface.SetPixel(std::get<0>(first), std::get<1>(first), White);
+    surface.SetPixel(std::get<0>(second), std::get<1>(second), White);
     ScriptedRandom random{{{100, 50}, {100, 50}}};
     movetavro(field, surface, random);
-    // Flake 0 fell to (4, 6); flake 1 found (4, 5) black (lifted) and fell onto it.
-    EXPECT_EQ(std::tuple(field.FlakeX[0], field.FlakeY[0]), std::tuple(4, 6));
-    EXPECT_EQ(std::tuple(field.FlakeX[1], field.FlakeY[1]), std::tuple(4, 5));
+    return field;
+}
 
-    // Flake 0 above flake 1: flake 0's probe 1 finds flake 1 still standing and slides left.
-    MemorySurface s2(10, 10);
-    SnowField f2;
-    f2.LastFlake = 1;
-    f2.FlakeX = {{4, 4}};
-    f2.FlakeY = {{4, 5}};
-    f2.FlakeSpeed = {{1, 1}};
-    s2.SetPixel(4, 4, White);
-    s2.SetPixel(4, 5, White);
-    ScriptedRandom r2{{{100, 50}, {100, 50}}};
-    movetavro(f2, s2, r2);
-    EXPECT_EQ(std::tuple(f2.FlakeX[0], f2.FlakeY[0]), std::tuple(3, 5));
-    EXPECT_EQ(std::tuple(f2.FlakeX[1], f2.FlakeY[1]), std::tuple(4, 6));
+TEST(Step, EarlierFlakesAreObstaclesForLaterOnes) {
+    // Flake 0 below flake 1: flake 0 moves first, so flake 1 finds its old pixel black.
+    const SnowField below = StepTwoFlakes({4, 5}, {4, 4});
+    EXPECT_EQ(std::tuple(below.FlakeX[0], below.FlakeY[0]), std::tuple(4, 6));
+    EXPECT_EQ(std::tuple(below.FlakeX[1], below.FlakeY[1]), std::tuple(4, 5));
+    // Flake 0 above flake 1: flake 0 finds flake 1 still standing and slides left.
+    const SnowField above = StepTwoFlakes({4, 4}, {4, 5});
+    EXPECT_EQ(std::tuple(above.FlakeX[0], above.FlakeY[0]), std::tuple(3, 5));
+    EXPECT_EQ(std::tuple(above.FlakeX[1], above.FlakeY[1]), std::tuple(4, 6));
 }
 
 TEST(Step, TwoFlakesOnOnePixelEachDrawAtTheirOwnPlace) {
