@@ -1,4 +1,5 @@
-// The open that start-up waits for: file, reader, synthesiser and SoundFont (target 150 ms).
+// The open that start-up waits for: file, reader and synthesiser; the SoundFont waits for a
+// sound output, in Play (target 150 ms for the open).
 #include "music/FluidMediaSystem.h"
 #include "music/MidiFile.h"
 #include "music/TMediaPlayer.h"
