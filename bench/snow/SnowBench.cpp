@@ -1,12 +1,12 @@
-// Timings of the snowfall on an in-memory surface. Run from the release preset:
-//   build/release/bench/snow/snow_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
+// Timings of the snowfall on an in-memory surface. Run from the release preset with nine
+// repetitions and read the medians (the machines are shared):
+//   snow_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "snow/MemorySurface.h"
 #include "snow/RandomSource.h"
 #include "snow/Seeding.h"
 #include "snow/Step.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -45,11 +45,19 @@ void RunSteps(benchmark::State& state, snow::MemorySurface surface) {
     }
 }
 
-void BM_StepBlack(benchmark::State& state) { RunSteps(state, snow::MemorySurface(585, 441)); }
-void BM_StepObstacles(benchmark::State& state) { RunSteps(state, WithObstacles()); }
+void BM_StepBlack(benchmark::State& state) {
+    RunSteps(state, snow::MemorySurface(585, 441));
+}
+void BM_StepObstacles(benchmark::State& state) {
+    RunSteps(state, WithObstacles());
+}
+
+// How the yardstick writes the drift: the two ifs as the step reads, or one sum of
+// comparisons, which leaves no branch on the random draw to mispredict.
+enum class DriftCode { Branching, Branchless };
 
 // The same step written as a plain C loop over a bare array, as a yardstick.
-struct Plain {
+template <DriftCode Drift> struct Plain {
     std::uint32_t seed;
     std::vector<std::uint32_t> px = std::vector<std::uint32_t>(585 * 441);
     int fx[151] = {}, fy[151] = {}, fs[151] = {};
@@ -73,11 +81,15 @@ struct Plain {
         for (int i = 0; i < 151; ++i) {
             set(fx[i], fy[i], 0);
             const std::uint32_t d = rnd(100);
-            if (d > 50) {
-                fx[i]++;
-            }
-            if (d < 50) {
-                fx[i]--;
+            if constexpr (Drift == DriftCode::Branching) {
+                if (d > 50) {
+                    fx[i]++;
+                }
+                if (d < 50) {
+                    fx[i]--;
+                }
+            } else {
+                fx[i] += static_cast<int>(d > 50) - static_cast<int>(d < 50);
             }
             const int probes = fs[i] + 1;
             for (int k = 0; k < probes; ++k) {
@@ -104,8 +116,8 @@ struct Plain {
     }
 };
 
-void BM_PlainCLoopBlack(benchmark::State& state) {
-    Plain plain{12345};
+template <DriftCode Drift> void BM_PlainCLoopBlack(benchmark::State& state) {
+    Plain<Drift> plain{12345};
     for (int i = 0; i < 151; ++i) {
         do {
             plain.fx[i] = static_cast<int>(plain.rnd(593));
@@ -149,7 +161,14 @@ void BM_SeedOneBlackPixel(benchmark::State& state) {
 // 100,000 steps per run, as the yardstick is quoted: averages over snow that piles up.
 BENCHMARK(BM_StepBlack)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepObstacles)->Iterations(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainCLoopBlack)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCLoopBlack<DriftCode::Branching>)
+    ->Name("BM_PlainCLoopBlack")
+    ->Iterations(100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCLoopBlack<DriftCode::Branchless>)
+    ->Name("BM_PlainCLoopBranchlessDriftBlack")
+    ->Iterations(100000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeedBlack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeedOneBlackPixel)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

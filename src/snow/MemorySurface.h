@@ -23,8 +23,8 @@ public:
         }
     }
 
-    [[nodiscard]] std::int32_t Width() const { return width_; }
-    [[nodiscard]] std::int32_t Height() const { return height_; }
+    [[nodiscard]] std::int32_t Width() const { return static_cast<std::int32_t>(width_); }
+    [[nodiscard]] std::int32_t Height() const { return static_cast<std::int32_t>(height_); }
     // Rows top first, width colours each; for painting and dumping.
     [[nodiscard]] std::span<TColor> Pixels() { return pixels_; }
     [[nodiscard]] std::span<const TColor> Pixels() const { return pixels_; }
@@ -32,16 +32,15 @@ public:
 private:
     [[nodiscard]] bool Contains(std::int32_t x, std::int32_t y) const {
         // One unsigned compare per axis rejects negatives as well.
-        return static_cast<std::uint32_t>(x) < static_cast<std::uint32_t>(width_) &&
-               static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(height_);
+        return static_cast<std::size_t>(x) < width_ && static_cast<std::size_t>(y) < height_;
     }
     [[nodiscard]] std::size_t Index(std::int32_t x, std::int32_t y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-               static_cast<std::size_t>(x);
+        return static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x);
     }
 
-    std::int32_t width_;
-    std::int32_t height_;
+    // 64-bit, so that no 32-bit pixel store can alias them and force the step to reload them.
+    std::size_t width_;
+    std::size_t height_;
     std::vector<TColor> pixels_;
 };
 

@@ -20,11 +20,13 @@ inline constexpr std::int32_t RespawnColumns = 639;
 // exactly as the flakes before it left it.
 template <WindowSurface S, RandomBelowSource R>
 void movetavro(SnowField& field, S& surface, R& random) {
-    const std::int32_t last = std::min(field.LastFlake, FlakeCapacity - 1);
-    for (std::int32_t i = 0; i <= last; ++i) {
+    // LastFlake is read once and cut to the arrays. Counted unsigned, the loop runs on the array
+    // index alone, with no signed counter beside it to keep in a register.
+    const auto flakes =
+        static_cast<std::size_t>(std::clamp(field.LastFlake, -1, FlakeCapacity - 1) + 1);
+    for (std::size_t at = 0; at < flakes; ++at) {
         // The flake's values live in locals while it moves: nothing else touches them until it
         // is finished, and the surface's writes cannot alias them.
-        const auto at = static_cast<std::size_t>(i);
         std::int32_t x = field.FlakeX[at];
         std::int32_t y = field.FlakeY[at];
         std::int32_t speed = field.FlakeSpeed[at];
