@@ -49,7 +49,7 @@ void FormWindow::UpdateVisibility() {
 }
 
 void FormWindow::PresentWrites() {
-    auto writes = form_.Canvas().TakeWrites();
+    const auto& writes = form_.Canvas().TakeWrites();
     if (writes.empty()) {
         return;
     }

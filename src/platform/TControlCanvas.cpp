@@ -14,44 +14,40 @@ void TControlCanvas::Resize(int width, int height) {
     image_.fill(Qt::black);
     bits_ = reinterpret_cast<std::uint32_t*>(image_.bits());
     stride_ = image_.bytesPerLine() / 4;
-    written_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     writes_.clear();
-    SetVisibleRect(QRect(visibleLeft_, visibleTop_, static_cast<int>(visibleWidth_),
-                         static_cast<int>(visibleHeight_)));
+    SetVisibleRect(QRect(static_cast<int>(visibleLeft_), static_cast<int>(visibleTop_),
+                         static_cast<int>(visibleWidth_), static_cast<int>(visibleHeight_)));
 }
 
 void TControlCanvas::SetVisibleRect(const QRect& visible) {
     const QRect clipped = visible.intersected(QRect(0, 0, width_, height_));
     visibleLeft_ = clipped.left();
     visibleTop_ = clipped.top();
-    visibleWidth_ = static_cast<std::uint32_t>(clipped.isEmpty() ? 0 : clipped.width());
-    visibleHeight_ = static_cast<std::uint32_t>(clipped.isEmpty() ? 0 : clipped.height());
+    visibleWidth_ = static_cast<std::uint64_t>(clipped.isEmpty() ? 0 : clipped.width());
+    visibleHeight_ = static_cast<std::uint64_t>(clipped.isEmpty() ? 0 : clipped.height());
 }
 
-std::vector<TControlCanvas::Written> TControlCanvas::TakeWrites() {
-    std::vector<Written> groups;
+const std::vector<TControlCanvas::Written>& TControlCanvas::TakeWrites() {
+    for (auto& group : groups_) {
+        group.points.clear();
+    }
+    std::sort(writes_.begin(), writes_.end());
+    writes_.erase(std::unique(writes_.begin(), writes_.end()), writes_.end());
     for (const std::uint32_t at : writes_) {
-        written_[at] = 0;
-        const int x = static_cast<int>(at % static_cast<std::uint32_t>(width_));
-        const int y = static_cast<int>(at / static_cast<std::uint32_t>(width_));
-        const TColor colour = Pixel(x, y) & 0x00FFFFFFu;
-        auto group = std::find_if(groups.begin(), groups.end(),
+        const auto colour = bits_[at] & 0x00FFFFFFu;
+        auto group = std::find_if(groups_.begin(), groups_.end(),
                                   [colour](const Written& w) { return w.colour == colour; });
-        if (group == groups.end()) {
-            groups.push_back({colour, {}});
-            group = groups.end() - 1;
+        if (group == groups_.end()) {
+            groups_.push_back({colour, {}});
+            group = groups_.end() - 1;
         }
-        group->points.emplace_back(x, y);
+        group->points.emplace_back(static_cast<int>(at % static_cast<std::uint32_t>(stride_)),
+                                   static_cast<int>(at / static_cast<std::uint32_t>(stride_)));
     }
     writes_.clear();
-    return groups;
-}
-
-void TControlCanvas::ForgetWrites() {
-    for (const std::uint32_t at : writes_) {
-        written_[at] = 0;
-    }
-    writes_.clear();
+    // Colours no longer written go, so the list stays as short as the colours in use.
+    std::erase_if(groups_, [](const Written& w) { return w.points.empty(); });
+    return groups_;
 }
 
 } // namespace platform

@@ -31,12 +31,7 @@ public:
             return;
         }
         Pixel(x, y) = colour | Opaque;
-        const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                        static_cast<std::size_t>(x);
-        if (written_[at] == 0) {
-            written_[at] = 1;
-            writes_.push_back(static_cast<std::uint32_t>(at));
-        }
+        writes_.push_back(static_cast<std::uint32_t>(Offset(x, y))); // repeats merge later
     }
 
     // The window's side.
@@ -52,16 +47,21 @@ public:
         TColor colour;
         std::vector<QPoint> points;
     };
-    std::vector<Written> TakeWrites();
-    void ForgetWrites();
+    const std::vector<Written>& TakeWrites(); // valid until the next call
+    void ForgetWrites() { writes_.clear(); }
 
 private:
+    // The bounds are 64-bit so that a 32-bit pixel store cannot alias them and force a
+    // reload on every call.
     [[nodiscard]] bool Visible(std::int32_t x, std::int32_t y) const {
-        return static_cast<std::uint32_t>(x - visibleLeft_) < visibleWidth_ &&
-               static_cast<std::uint32_t>(y - visibleTop_) < visibleHeight_;
+        return static_cast<std::uint64_t>(std::int64_t{x} - visibleLeft_) < visibleWidth_ &&
+               static_cast<std::uint64_t>(std::int64_t{y} - visibleTop_) < visibleHeight_;
+    }
+    [[nodiscard]] std::ptrdiff_t Offset(std::int32_t x, std::int32_t y) const {
+        return static_cast<std::ptrdiff_t>(y) * stride_ + x;
     }
     [[nodiscard]] std::uint32_t& Pixel(std::int32_t x, std::int32_t y) const {
-        return bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x];
+        return bits_[Offset(x, y)];
     }
 
     QImage image_;
@@ -69,12 +69,12 @@ private:
     std::ptrdiff_t stride_ = 0; // in pixels
     int width_ = 0;
     int height_ = 0;
-    std::int32_t visibleLeft_ = 0;
-    std::int32_t visibleTop_ = 0;
-    std::uint32_t visibleWidth_ = 0;
-    std::uint32_t visibleHeight_ = 0;
-    std::vector<std::uint8_t> written_; // one flag per pixel
-    std::vector<std::uint32_t> writes_; // pixel indices, in first-write order
+    std::int64_t visibleLeft_ = 0;
+    std::int64_t visibleTop_ = 0;
+    std::uint64_t visibleWidth_ = 0;
+    std::uint64_t visibleHeight_ = 0;
+    std::vector<std::uint32_t> writes_; // pixel offsets in the image, as written
+    std::vector<Written> groups_;       // kept between calls: no allocation per tick
 };
 
 } // namespace platform
