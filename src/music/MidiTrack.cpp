@@ -10,9 +10,6 @@ namespace midi {
 namespace {
 
 constexpr std::uint8_t EndOfTrack = bytes::MetaEndOfTrack;
-using bytes::Meta;
-using bytes::SysEx;
-using bytes::SysExEscape;
 constexpr std::uint8_t SetTempo = bytes::MetaTempo;
 
 struct Quantity {
@@ -112,10 +109,10 @@ private:
         }
         // System exclusive and meta events cancel running status.
         runningStatus_ = 0;
-        if (status == SysEx || status == SysExEscape) {
+        if (status == bytes::SysEx || status == bytes::SysExEscape) {
             return Skip();
         }
-        if (status == Meta) {
+        if (status == bytes::Meta) {
             return MetaEvent();
         }
         return Refusal::BadStatus;

@@ -20,12 +20,6 @@ namespace makemidi {
 
 namespace {
 
-using midi::bytes::MetaCopyright;
-using midi::bytes::MetaMarker;
-using midi::bytes::MetaTempo;
-using midi::bytes::MetaTimeSignature;
-using midi::bytes::MetaTrackName;
-
 constexpr int DefaultVelocity = 80;
 constexpr int MaxRepeat = 10000;
 
@@ -101,16 +95,16 @@ private:
             Time(cursor.Argument(word, "a time signature such as 4/4"));
         } else if (word == "title" || word == "copyright" || word == "marker") {
             RequireTempoSection(word);
-            const std::uint8_t type = word == "title"       ? MetaTrackName
-                                      : word == "copyright" ? MetaCopyright
-                                                            : MetaMarker;
+            const std::uint8_t type = word == "title"       ? midi::bytes::MetaTrackName
+                                      : word == "copyright" ? midi::bytes::MetaCopyright
+                                                            : midi::bytes::MetaMarker;
             Current().AddText(type, cursor.QuotedArgument(word, "a text"));
         } else if (word == "tempo") {
             Tempo(cursor.Argument(word, "beats per minute"));
         } else if (word == "track") {
             builders_.emplace_back();
             velocity_ = DefaultVelocity;
-            Current().AddText(MetaTrackName, cursor.QuotedArgument(word, "a name"));
+            Current().AddText(midi::bytes::MetaTrackName, cursor.QuotedArgument(word, "a name"));
         } else {
             TrackSetting(word, cursor);
         }
@@ -171,7 +165,7 @@ private:
             static_cast<std::uint8_t>(std::countr_zero(static_cast<unsigned>(unit)));
         // The metronome clicks once a beat; MIDI clocks run at 24 a quarter note.
         const auto clocksPerClick = static_cast<std::uint8_t>(96 / unit);
-        Current().AddMeta(MetaTimeSignature,
+        Current().AddMeta(midi::bytes::MetaTimeSignature,
                           {static_cast<std::uint8_t>(beats), unitPower, clocksPerClick, 8});
         timeSet_ = true;
     }
@@ -180,9 +174,9 @@ private:
         RequireTempoSection("tempo");
         const double bpm = ParseDecimal(value, 4, 1000, "a tempo");
         const auto micros = static_cast<std::uint32_t>(std::lround(60'000'000.0 / bpm));
-        Current().AddMeta(MetaTempo, {static_cast<std::uint8_t>(micros >> 16),
-                                      static_cast<std::uint8_t>(micros >> 8),
-                                      static_cast<std::uint8_t>(micros)});
+        Current().AddMeta(midi::bytes::MetaTempo, {static_cast<std::uint8_t>(micros >> 16),
+                                                   static_cast<std::uint8_t>(micros >> 8),
+                                                   static_cast<std::uint8_t>(micros)});
     }
 
     // PITCHES:VALUE[:VELOCITY][*COUNT][&] or r:VALUE[*COUNT]

@@ -12,10 +12,6 @@ namespace makemidi {
 
 namespace {
 
-using midi::bytes::ControlChange;
-using midi::bytes::NoteOff;
-using midi::bytes::NoteOn;
-using midi::bytes::ProgramChange;
 constexpr std::uint8_t ReleaseVelocity = 0x40; // the neutral value
 
 } // namespace
@@ -36,11 +32,11 @@ void TrackBuilder::SetChannel(int channel) {
 }
 
 void TrackBuilder::AddProgram(int program) {
-    Add(position_, {Status(ProgramChange), static_cast<std::uint8_t>(program - 1)});
+    Add(position_, {Status(midi::bytes::ProgramChange), static_cast<std::uint8_t>(program - 1)});
 }
 
 void TrackBuilder::AddController(std::uint8_t controller, std::uint8_t value) {
-    Add(position_, {Status(ControlChange), controller, value});
+    Add(position_, {Status(midi::bytes::ControlChange), controller, value});
 }
 
 void TrackBuilder::AddNotes(const std::vector<std::uint8_t>& pitches, std::uint8_t velocity,
@@ -53,8 +49,8 @@ void TrackBuilder::HoldNotes(const std::vector<std::uint8_t>& pitches, std::uint
                              std::uint32_t ticks) {
     const std::uint32_t end = After(ticks);
     for (const std::uint8_t pitch : pitches) {
-        Add(position_, {Status(NoteOn), pitch, velocity});
-        Add(end, {Status(NoteOff), pitch, ReleaseVelocity});
+        Add(position_, {Status(midi::bytes::NoteOn), pitch, velocity});
+        Add(end, {Status(midi::bytes::NoteOff), pitch, ReleaseVelocity});
     }
 }
 
