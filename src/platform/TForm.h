@@ -56,9 +56,6 @@ public:
 
     [[nodiscard]] TControlCanvas& Canvas() { return canvas_; }
     [[nodiscard]] FormWindow& Window() { return *window_; }
-    [[nodiscard]] const std::vector<std::unique_ptr<TComponent>>& Components() const {
-        return components_;
-    }
 
     TColor Color = clBlack;
     TNotifyEvent OnCreate;

@@ -22,8 +22,6 @@ public:
     void SetInterval(std::uint32_t milliseconds);
     void SetEnabled(bool enabled);
     void SetOnTimer(TNotifyEvent handler);
-    [[nodiscard]] std::uint32_t Interval() const { return interval_; }
-    [[nodiscard]] bool Enabled() const { return enabled_; }
     [[nodiscard]] bool Running() const;
 
     // Raises OnTimer as a tick would; the loop calls it.
