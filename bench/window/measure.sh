@@ -4,17 +4,34 @@
 # 30 s of snow, peak RSS, start to first painted frame, and start to window with and without
 # the tune to open. Prints a table; a benchmark, not a test.
 # usage: bench/window/measure.sh <path-to-tavro> [<path-to-time_to_first_frame>]
+#
+# Side by side with the yardstick (the same snow in plain C on XCB): each program in silence
+# under an X server and openbox of its own, 20 s, three rounds; the CPU of each program and of
+# its X server, and the ratio of their sums.
+# usage: bench/window/measure.sh --side-by-side <path-to-tavro> [<path-to-window_yardstick>]
 # shellcheck source=../../tests/e2e/lib.sh
 source "$(dirname "$0")/../../tests/e2e/lib.sh"
 
+side_by_side=false
+if [ "${1:-}" = --side-by-side ]; then
+    side_by_side=true
+    shift
+fi
 e2e_require_program "${1:-}"
 tavro=$(realpath "$1")
-first_frame_timer=$(realpath -m "${2:-$(dirname "$tavro")/../bench/window/time_to_first_frame}")
-[ -x "$first_frame_timer" ] ||
-    e2e_fail "no time_to_first_frame at '$first_frame_timer' (build it, or give its path)"
+if $side_by_side; then
+    yardstick=$(realpath -m "${2:-$(dirname "$tavro")/../bench/window/window_yardstick}")
+    [ -x "$yardstick" ] || e2e_fail "no window_yardstick at '$yardstick' (build it, or give its path)"
+else
+    first_frame_timer=$(realpath -m "${2:-$(dirname "$tavro")/../bench/window/time_to_first_frame}")
+    [ -x "$first_frame_timer" ] ||
+        e2e_fail "no time_to_first_frame at '$first_frame_timer' (build it, or give its path)"
+fi
 
 MEASURED_SECONDS=30
 REPEATS=5
+SIDE_BY_SIDE_SECONDS=20
+SIDE_BY_SIDE_ROUNDS=3
 clock_ticks_per_second=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -24,17 +41,18 @@ percent_of_core() {
         'BEGIN {printf "%.2f", ticks / hz / (ms / 1000) * 100}'
 }
 
-# Sets PROGRAM_CPU, X_CPU (percent of one core) and PEAK_RSS (MB) for one run of snow.
+# measure_snow PROGRAM NAME SECONDS: sets PROGRAM_CPU, X_CPU (percent of one core) and PEAK_RSS
+# (MB) for one run of snow in the window NAME of PROGRAM.
 measure_snow() {
-    e2e_start_program "$tavro"
+    e2e_start_program "$1"
     local pid=$E2E_PROGRAM_PID wid
-    wid=$(e2e_wait_window "$pid" "Bonne année !" 30) || exit 1
+    wid=$(e2e_wait_window "$pid" "$2" 30) || exit 1
     sleep 2
     local program_before x_before started elapsed
     program_before=$(cpu_ticks "$pid")
     x_before=$(cpu_ticks "$E2E_XVFB_PID")
     started=$(e2e_milliseconds)
-    sleep "$MEASURED_SECONDS"
+    sleep "$3"
     elapsed=$(($(e2e_milliseconds) - started))
     PROGRAM_CPU=$(percent_of_core $(($(cpu_ticks "$pid") - program_before)) "$elapsed")
     X_CPU=$(percent_of_core $(($(cpu_ticks "$E2E_XVFB_PID") - x_before)) "$elapsed")
@@ -76,6 +94,61 @@ measure_time_to_window() {
     TO_WINDOW=$(median "${times[@]}")
 }
 
+# Stops the X server and window manager that e2e_start_desktop started last, and whatever was
+# started after them.
+stop_desktop() {
+    local index pid
+    for ((index = ${#E2E_STARTED_PIDS[@]} - 1; index >= 0; index--)); do
+        pid=${E2E_STARTED_PIDS[index]}
+        kill -TERM "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        e2e_forget "$pid"
+        [ "$pid" = "$E2E_XVFB_PID" ] && return
+    done
+}
+
+add() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a + b}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+
+run_side_by_side() {
+    e2e_require_tools Xvfb openbox
+    e2e_without_sound
+    e2e_note "load average at the start: $(cut -d" " -f1-3 /proc/loadavg)"
+    printf '\n| round | tavro | its X server | sum | yardstick | its X server | sum | ratio of sums |\n'
+    printf '|---|---|---|---|---|---|---|---|\n'
+    local round ours theirs all_ours=() all_theirs=()
+    for round in $(seq "$SIDE_BY_SIDE_ROUNDS"); do
+        e2e_start_desktop
+        measure_snow "$tavro" "Bonne année !" "$SIDE_BY_SIDE_SECONDS"
+        local tavro_cpu=$PROGRAM_CPU tavro_x=$X_CPU
+        stop_desktop
+        e2e_start_desktop
+        # openbox names itself on the root a moment before it takes new windows: a window
+        # mapped as fast as the yardstick maps its own could be left unmanaged.
+        sleep 1
+        measure_snow "$yardstick" Yardstick "$SIDE_BY_SIDE_SECONDS"
+        stop_desktop
+        ours=$(add "$tavro_cpu" "$tavro_x")
+        theirs=$(add "$PROGRAM_CPU" "$X_CPU")
+        all_ours+=("$ours")
+        all_theirs+=("$theirs")
+        printf '| %d | %s | %s | %s | %s | %s | %s | %s |\n' "$round" "$tavro_cpu" "$tavro_x" \
+            "$ours" "$PROGRAM_CPU" "$X_CPU" "$theirs" "$(ratio "$ours" "$theirs")"
+    done
+    local ours_total theirs_total
+    ours_total=$(printf '%s\n' "${all_ours[@]}" | awk '{s += $1} END {printf "%.2f", s / NR}')
+    theirs_total=$(printf '%s\n' "${all_theirs[@]}" | awk '{s += $1} END {printf "%.2f", s / NR}')
+    printf '| mean | | | %s | | | %s | %s |\n' "$ours_total" "$theirs_total" \
+        "$(ratio "$ours_total" "$theirs_total")"
+    printf '(%% of one core over %d s each, in silence, each program under its own Xvfb %s + openbox)\n' \
+        "$SIDE_BY_SIDE_SECONDS" "$E2E_SCREEN_SIZE"
+}
+
+if $side_by_side; then
+    run_side_by_side
+    exit 0
+fi
+
 e2e_note "load average at the start: $(cut -d" " -f1-3 /proc/loadavg)"
 e2e_start_desktop
 
@@ -90,7 +163,7 @@ FRAME_COLOURED=$(($(e2e_count_coloured "$reference") * 9 / 10))
 e2e_close_and_expect_exit_zero "$wid" "$E2E_PROGRAM_PID"
 
 e2e_note "30 s of snow in silence"
-measure_snow
+measure_snow "$tavro" "Bonne année !" "$MEASURED_SECONDS"
 measure_first_frame
 measure_time_to_window "$tavro" "Bonne année !"
 silent=("$PROGRAM_CPU" "$X_CPU" "$PEAK_RSS" "$FIRST_FRAME" "$TO_WINDOW")
@@ -103,7 +176,7 @@ to_box=$TO_WINDOW
 
 e2e_start_sound_server
 e2e_note "30 s of snow with the tune on a null sink"
-measure_snow
+measure_snow "$tavro" "Bonne année !" "$MEASURED_SECONDS"
 measure_first_frame
 measure_time_to_window "$tavro" "Bonne année !"
 tune=("$PROGRAM_CPU" "$X_CPU" "$PEAK_RSS" "$FIRST_FRAME" "$TO_WINDOW")
