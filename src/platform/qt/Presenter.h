@@ -20,8 +20,9 @@ public:
     virtual void Present(std::span<const TControlCanvas::Written> writes) = 0;
 };
 
-// The cheapest presenter the display offers: on X11 the pixels go straight to the window
-// as filled rectangles, two requests a tick; elsewhere the bounding box is repainted.
+// The cheapest presenter the display offers: on X11 the pixels go straight to the window, two
+// requests a tick; elsewhere the bounding box is repainted. Bound to the window's system
+// window and scale of the moment: made anew when either changes.
 std::unique_ptr<Presenter> MakePresenter(QWidget& topLevel, QWidget& clientArea);
 
 } // namespace platform::backend

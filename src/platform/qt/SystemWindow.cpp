@@ -57,8 +57,13 @@ void SystemWindow::Present(const TControlCanvas::Changes& changes) {
     if (changes.pixels.empty()) {
         return;
     }
-    if (!presenter_) {
+    // The system window's own ratio: the widget's asks its screen first, which took a twentieth
+    // of the program's time when asked every tick.
+    const QWindow* handle = windowHandle();
+    const qreal scale = handle != nullptr ? handle->devicePixelRatio() : devicePixelRatioF();
+    if (!presenter_ || scale != presenterScale_) {
         presenter_ = MakePresenter(*this, *viewport());
+        presenterScale_ = scale;
     }
     presenter_->Present(changes.pixels);
 }

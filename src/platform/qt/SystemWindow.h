@@ -43,6 +43,7 @@ private:
     const TControlCanvas& canvas_;
     QSize content_;
     std::unique_ptr<Presenter> presenter_;
+    qreal presenterScale_ = 0; // the scale presenter_ was made for
 };
 
 } // namespace platform::backend
