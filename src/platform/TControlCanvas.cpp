@@ -60,15 +60,18 @@ void TControlCanvas::GroupWrites() {
     for (auto& group : groups_) {
         group.points.clear();
     }
-    std::sort(writes_.begin(), writes_.end());
-    writes_.erase(std::unique(writes_.begin(), writes_.end()), writes_.end());
+    // Only pixels that changed were recorded. A repeat (a pixel changed again before it was
+    // shown) is rare and harmless to draw twice: sorting repeats out cost more than drawing them.
+    auto group = groups_.end();
     for (const std::uint32_t at : writes_) {
         const auto colour = data_[at] & 0x00FFFFFFu;
-        auto group = std::find_if(groups_.begin(), groups_.end(),
-                                  [colour](const Written& w) { return w.colour == colour; });
-        if (group == groups_.end()) {
-            groups_.push_back({colour, {}});
-            group = groups_.end() - 1;
+        if (group == groups_.end() || group->colour != colour) {
+            group = std::find_if(groups_.begin(), groups_.end(),
+                                 [colour](const Written& w) { return w.colour == colour; });
+            if (group == groups_.end()) {
+                groups_.push_back({colour, {}});
+                group = groups_.end() - 1;
+            }
         }
         group->points.push_back({static_cast<int>(at % static_cast<std::uint32_t>(stride_)),
                                  static_cast<int>(at / static_cast<std::uint32_t>(stride_))});

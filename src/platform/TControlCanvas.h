@@ -31,8 +31,13 @@ public:
         if (!Visible(x, y)) {
             return;
         }
-        Pixel(x, y) = colour | Opaque;
-        writes_.push_back(static_cast<std::uint32_t>(Offset(x, y))); // repeats merge later
+        std::uint32_t& pixel = Pixel(x, y);
+        const std::uint32_t value = colour | Opaque;
+        if (pixel == value) {
+            return; // unchanged: nothing to show
+        }
+        pixel = value;
+        writes_.push_back(static_cast<std::uint32_t>(Offset(x, y)));
     }
 
     // The window's side.
@@ -54,7 +59,8 @@ public:
     [[nodiscard]] const std::uint32_t* Bits() const { return bits_.data(); }
     [[nodiscard]] std::ptrdiff_t Stride() const { return std::max(width_, 1); }
 
-    // The pixels written since the last call, grouped by their colour now.
+    // The pixels changed since the last call, grouped by their colour now. A pixel changed
+    // twice may come twice, in its colour now both times.
     struct Written {
         TColor colour;
         std::vector<Point> points;

@@ -268,6 +268,31 @@ TEST_F(CoreTest, WhatAHandlerDrawsIsHandedDownOnceAsItReturns) {
     }
 }
 
+TEST_F(CoreTest, OnlyPixelsThatChangeAreHandedDownInTheirColourNow) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm& form = Built({40, 30});
+    TControlCanvas& canvas = form.Canvas();
+    form.PresentChanges();
+    canvas.SetPixel(1, 1, clBlack); // the ground's own colour: nothing changes
+    form.PresentChanges();
+    EXPECT_EQ(form.Window().presented.size(), 0u) << "nothing to show";
+
+    canvas.SetPixel(2, 2, 0xFFFFFF);
+    canvas.SetPixel(2, 2, clBlack); // changed back before it was shown
+    canvas.SetPixel(3, 3, 0x0000FF);
+    form.PresentChanges();
+    ASSERT_EQ(form.Window().presented.size(), 1u);
+    int red = 0;
+    for (const auto& group : form.Window().presented[0].pixels) {
+        for (const Point p : group.points) {
+            ASSERT_FALSE(p.x == 1 && p.y == 1);
+            EXPECT_EQ(group.colour, canvas.GetPixel(p.x, p.y)) << p.x << "," << p.y;
+            red += group.colour == 0x0000FF ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(red, 1);
+}
+
 TEST_F(CoreTest, LostPixelsComeBackAsGroundInTheWindowsColour) {
     constexpr TColor Ground = 0x203040;
     TestForm::description = {"TestForm", {{"Color", static_cast<std::int32_t>(Ground)}}, {}};
