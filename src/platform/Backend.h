@@ -50,8 +50,9 @@ protected:
     ~WindowEvents() = default;
 };
 
-// Where a window stands: its outer frame's top-left corner on the screen and the size inside
-// its frame (client area and scroll bars together).
+// Where a window stands: its outer frame's top-left corner, counted from the primary display's
+// top-left corner wherever that display stands, and the size inside its frame (client area and
+// scroll bars together).
 struct WindowPlace {
     Point topLeft;
     Size size;

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+#ifdef TAVRO_TEST_SCREENS
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TAVRO_TEST_SCREENS); // several displays
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
 #ifdef TAVRO_TEST_SCALE_FACTOR
     qputenv("QT_SCALE_FACTOR", TAVRO_TEST_SCALE_FACTOR); // a high-density display
 #endif

@@ -3,6 +3,8 @@
 #include "X11Window.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <memory>
@@ -46,12 +48,24 @@ void SetBorderIcons(SystemWindow& window, TBorderIcons icons) {
     }
 }
 
+namespace {
+
+// Places count from the primary display's top-left corner, as on the system the program was
+// made for, wherever that display stands in the desktop; Qt's count from the desktop's origin.
+QPoint PrimaryCorner() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().topLeft() : QPoint();
+}
+
+} // namespace
+
 WindowPlace GetPlace(const SystemWindow& window) {
-    return {{window.pos().x(), window.pos().y()}, {window.width(), window.height()}};
+    const QPoint at = window.pos() - PrimaryCorner();
+    return {{at.x(), at.y()}, {window.width(), window.height()}};
 }
 
 void SetPlace(SystemWindow& window, WindowPlace place) {
-    window.move(place.topLeft.x, place.topLeft.y);
+    window.move(PrimaryCorner() + QPoint(place.topLeft.x, place.topLeft.y));
     window.resize(place.size.width, place.size.height);
 }
 
