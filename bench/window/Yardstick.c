@@ -123,7 +123,8 @@ static void Paint(int left, int top, int right, int bottom) {
             const int py = y - PictureTop;
             const int inside = px >= 0 && py >= 0 && px < pictureWidth && py < pictureHeight &&
                                px < PictureControlWidth && py < PictureControlHeight;
-            surface[y][x] = inside ? picture[(size_t)py * (size_t)pictureWidth + (size_t)px] : Black;
+            const size_t at = (size_t)py * (size_t)pictureWidth + (size_t)px;
+            surface[y][x] = inside ? picture[at] : Black;
         }
     }
 }

@@ -75,6 +75,7 @@ TEST_F(PlatformTest, APlaceOffThePrimaryDisplayStaysWhereItWasPut) {
     form->SetTop(-114);
     form->Show();
     ASSERT_TRUE(PumpUntil([&] { return form->Window().isVisible(); }));
-    EXPECT_EQ(form->Window().frameGeometry().topLeft(), layout.primary.topLeft() + QPoint(-136, -114));
+    EXPECT_EQ(form->Window().frameGeometry().topLeft(),
+              layout.primary.topLeft() + QPoint(-136, -114));
     EXPECT_EQ(QPoint(form->Left(), form->Top()), QPoint(-136, -114));
 }

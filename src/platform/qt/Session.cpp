@@ -1,4 +1,5 @@
 // The session and its event loop on Qt Widgets, the X11 platform unless another is chosen.
+#include "PlatformStart.h"
 #include "TerminationSignals.h"
 
 #include "platform/Backend.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace platform::backend {
@@ -89,7 +91,9 @@ struct PlainEventLoop {
 
 class Session {
 public:
-    Session() : qt_(arguments_.argc, arguments_.argv) {
+    explicit Session(const char* program)
+        : platformStart_(program, PlatformName()), qt_(arguments_.argc, arguments_.argv) {
+        platformStart_.Started();
         plainEventLoop_.Made();
         QGuiApplication::setDesktopFileName("tavro");
         QObject::connect(&qt_, &QGuiApplication::commitDataRequest, [](QSessionManager&) {
@@ -98,8 +102,13 @@ public:
     }
 
 private:
+    [[nodiscard]] std::string PlatformName() const {
+        return arguments_.platformChosen ? std::getenv("QT_QPA_PLATFORM") : arguments_.x11;
+    }
+
     QtArguments arguments_; // Qt keeps argc and argv for its whole life
     PlainEventLoop plainEventLoop_;
+    PlatformStart platformStart_;
     GuardedApplication qt_;
     TerminationSignals terminationSignals_;
 };
@@ -112,7 +121,7 @@ SessionHandle OpenSession(const char* program) {
                              "pas s'ouvrir\n", program);
         return nullptr;
     }
-    return SessionHandle(std::make_unique<Session>().release());
+    return SessionHandle(std::make_unique<Session>(program).release());
 }
 
 void RunLoop() { QApplication::exec(); }
