@@ -71,22 +71,6 @@ struct QtArguments {
     char** argv = platformChosen ? nameAlone : withPlatform;
 };
 
-// Qt's own poll() loop rather than GLib's: at 100 ticks a second GLib's context checks, locks
-// and source bookkeeping alone took 8% of the program's time. A user's own QT_NO_GLIB stays.
-struct PlainEventLoop {
-    bool chosen = !qEnvironmentVariableIsSet("QT_NO_GLIB");
-    PlainEventLoop() {
-        if (chosen) {
-            qputenv("QT_NO_GLIB", "1");
-        }
-    }
-    void Made() const {
-        if (chosen) {
-            qunsetenv("QT_NO_GLIB"); // only our own loop was meant
-        }
-    }
-};
-
 } // namespace
 
 class Session {
@@ -94,7 +78,6 @@ public:
     explicit Session(const char* program)
         : platformStart_(program, PlatformName()), qt_(arguments_.argc, arguments_.argv) {
         platformStart_.Started();
-        plainEventLoop_.Made();
         QGuiApplication::setDesktopFileName("tavro");
         QObject::connect(&qt_, &QGuiApplication::commitDataRequest, [](QSessionManager&) {
             // No close-query: the window agrees to end with the desktop session.
@@ -107,7 +90,6 @@ private:
     }
 
     QtArguments arguments_; // Qt keeps argc and argv for its whole life
-    PlainEventLoop plainEventLoop_;
     PlatformStart platformStart_;
     GuardedApplication qt_;
     TerminationSignals terminationSignals_;
