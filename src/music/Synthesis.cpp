@@ -8,7 +8,7 @@ namespace music {
 namespace {
 
 // Puts the bundled tune near -17 LUFS with its peaks below -1 dBTP; other files keep it.
-constexpr double Gain = 0.2;
+constexpr double Gain = 0.54;
 // Below this the tail is inaudible: -80 dBFS.
 constexpr float SilentLevel = 1e-4F;
 
