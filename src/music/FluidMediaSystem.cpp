@@ -4,6 +4,7 @@
 #include "FluidDevice.h"
 #include "FluidImage.h"
 #include "MediaFile.h"
+#include "QuietLibraries.h"
 #include "SoundFonts.h"
 #include "Synthesis.h"
 
@@ -14,10 +15,8 @@ namespace music {
 
 namespace {
 
-constexpr int SampleRate = DefaultSampleRate;
-// Samples rendered per output request, 93 ms: fewer wake-ups cost less than the synthesis
-// saved above, and the close still comes within a tenth of a second.
-constexpr int PeriodFrames = 2048;
+// As the desktop entry names the program, so that mixers show whose sound it is.
+constexpr const char* ApplicationName = "TAVRO pour WINDOWS 95/NT !";
 
 bool IsMidiName(const std::string& name) {
     std::string extension = std::filesystem::path(name).extension().string();
@@ -31,6 +30,10 @@ OpenResult Refused(MciCode code) {
 }
 
 } // namespace
+
+FluidMediaSystem::FluidMediaSystem(FluidConfig config) : config_(std::move(config)) {
+    MuteSoundLibraries();
+}
 
 OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded ended) {
     const FluidPtr<fluid_settings_t> probe(new_fluid_settings());
@@ -53,16 +56,10 @@ OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded 
         return Refused(mci::InvalidFile);
     }
 
-    FluidPartsResult made = MakeFluidParts(FluidReadableCopy(file.bytes, read.tune), SampleRate);
-    if (made.code != mci::Ok) {
-        return Refused(made.code);
-    }
-    fluid_settings_setint(made.parts.settings.get(), "audio.period-size", PeriodFrames);
-
-    FluidDevice::Sources sources{
-        std::move(fonts),
-        config_.audioDrivers.value_or(DefaultAudioDrivers(made.parts.settings.get()))};
-    auto device = std::make_unique<FluidDevice>(std::move(made.parts), read.tune,
+    FluidDevice::Sources sources{std::move(fonts),
+                                 config_.audioDrivers.value_or(DefaultAudioDrivers(probe.get())),
+                                 StreamIdentity{ApplicationName, "tavro", "tavro", elementName}};
+    auto device = std::make_unique<FluidDevice>(FluidReadableCopy(file.bytes, read.tune), read.tune,
                                                 std::move(sources), std::move(ended));
     return {mci::Ok, ++lastDeviceId_, std::move(device)};
 }
