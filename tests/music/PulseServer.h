@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -30,12 +31,13 @@ inline pid_t Spawn(const std::vector<std::string>& arguments) {
 // this process (and so FluidSynth in it) is pointed at.
 class PulseServer {
 public:
-    PulseServer() {
+    explicit PulseServer(int sinkRate = 44100) {
         setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
         unsetenv("PULSE_SERVER");
-        const pid_t starter = Spawn({"pulseaudio", "--daemonize=yes", "--exit-idle-time=-1",
-                                     "--disallow-exit", "-n", "--load=module-native-protocol-unix",
-                                     "--load=module-null-sink sink_name=nullsink rate=44100"});
+        const pid_t starter =
+            Spawn({"pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "--disallow-exit", "-n",
+                   "--load=module-native-protocol-unix",
+                   "--load=module-null-sink sink_name=nullsink rate=" + std::to_string(sinkRate)});
         int status = 0;
         if (starter == 0 || waitpid(starter, &status, 0) != starter || status != 0) {
             return;
@@ -59,6 +61,19 @@ private:
     TempFolder runtime_;
     pid_t pid_ = 0;
 };
+
+// What `pactl list sink-inputs` says of the streams playing now.
+inline std::string SinkInputs() {
+    std::string text;
+    if (FILE* pipe = popen("pactl list sink-inputs 2>/dev/null", "r")) {
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            text += buffer;
+        }
+        pclose(pipe);
+    }
+    return text;
+}
 
 // Records what the null sink plays: 16-bit mono samples at 44.1 kHz.
 class SinkRecorder {
