@@ -1,5 +1,6 @@
 #include "PulseOutput.h"
 
+#include <algorithm>
 #include <array>
 #include <sys/time.h>
 #include <vector>
@@ -10,9 +11,11 @@ namespace {
 
 // How long a server may take to answer before we play without it.
 constexpr pa_usec_t AnswerWait = 2 * PA_USEC_PER_SEC;
-// The server holds 200 ms and asks for 100 ms at a time: ten wake-ups a second. The close
-// drops what it holds, so this costs no lateness at the end.
-constexpr pa_usec_t HeldUsec = 200 * PA_USEC_PER_MSEC;
+// The server holds 400 ms and asks for 100 ms at a time, so that the sink itself runs with
+// (400 - 2 * 100) / 2 = 100 ms of latency: ten wake-ups a second on either side. Asking for
+// less than twice the request leaves the sink at its shortest latency, thousands of
+// wake-ups a second. The close drops what the server holds, so the end comes no later.
+constexpr pa_usec_t HeldUsec = 400 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t AskedUsec = 100 * PA_USEC_PER_MSEC;
 constexpr int Channels = 2;
 constexpr std::size_t FrameBytes = Channels * sizeof(float);
@@ -208,9 +211,12 @@ void PulseOutput::Feed(fluid_audio_func_t render, void* data) {
     std::array<float*, Channels> out{left.data(), right.data()};
 
     pa_threaded_mainloop_lock(loop_);
+    // Rendering waits for a whole request, not a wake-up for every few frames freed.
+    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
+    const std::size_t enough = std::clamp<std::size_t>(granted->minreq, FrameBytes, most);
     while (!stop_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
         const std::size_t writable = std::min(pa_stream_writable_size(stream_), most);
-        if (writable < FrameBytes) {
+        if (writable < enough) {
             pa_threaded_mainloop_wait(loop_);
             continue;
         }
