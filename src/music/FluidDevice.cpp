@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <malloc.h>
+#include <thread>
 
 namespace music {
 
@@ -36,6 +37,12 @@ struct FluidDevice::Sounding {
 
     std::unique_ptr<PulseOutput> pulse;
     FluidPtr<fluid_audio_driver_t> driver;
+
+    // The output first: it calls the render until it is gone.
+    void Stop() {
+        pulse.reset();
+        driver.reset();
+    }
 
     void TellEnd(TMPNotifyValues outcome) {
         endTold = true;
@@ -145,25 +152,22 @@ MciCode FluidDevice::Start() {
 }
 
 // Nothing is synthesised once this begins, and a render in progress is waited for only
-// briefly: one that does not come back keeps what it uses until the process ends.
+// briefly: one that does not come back is left to a thread of its own, which nobody waits
+// for, to release what it uses once it does.
 void FluidDevice::Release() {
     if (!sounding_) {
         return;
     }
     sounding_->closing = true;
     restTick_ = sounding_->tick;
-    std::unique_lock lock(sounding_->renderMutex, RenderWait);
-    if (!lock.owns_lock()) {
-        if (sounding_->pulse) {
-            PulseOutput::Abandon(std::move(sounding_->pulse));
-        }
-        (void)sounding_->driver.release();
-        (void)sounding_.release();
+    if (std::unique_lock lock(sounding_->renderMutex, RenderWait); !lock.owns_lock()) {
+        std::thread([sounding = std::move(sounding_)] {
+            { const std::lock_guard finished(sounding->renderMutex); }
+            sounding->Stop();
+        }).detach();
         return;
     }
-    lock.unlock();
-    sounding_->pulse.reset();
-    sounding_->driver.reset();
+    sounding_->Stop();
     sounding_.reset();
     malloc_trim(0); // the SoundFont's samples go back to the system, not only to the heap
 }

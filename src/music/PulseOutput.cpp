@@ -261,12 +261,4 @@ PulseOutput::~PulseOutput() {
     pa_threaded_mainloop_free(loop_);
 }
 
-void PulseOutput::Abandon(std::unique_ptr<PulseOutput> output) {
-    output->stop_ = true;
-    if (output->feeder_.joinable()) {
-        output->feeder_.detach();
-    }
-    (void)output.release(); // its thread may still be inside the render
-}
-
 } // namespace music

@@ -35,10 +35,6 @@ public:
     // 2, out) on the output's thread until destroyed; false when the server refuses it.
     [[nodiscard]] bool Start(fluid_audio_func_t render, void* data);
 
-    // For an output whose render will not come back: its thread and connection are left to
-    // the process's end, never waited for.
-    static void Abandon(std::unique_ptr<PulseOutput> output);
-
 private:
     PulseOutput() = default;
     bool WaitFor(pa_operation* operation);
