@@ -2,7 +2,7 @@
 
 #include "AudioDrivers.h"
 #include "SoundFonts.h"
-#include "platform/MainThread.h"
+#include "platform/Backend.h"
 
 #include <algorithm>
 #include <chrono>
@@ -193,7 +193,7 @@ int FluidDevice::Sounding::Render(void* data, int frames, int /*nfx*/, float** /
         if (EndsTail(sounding.parts.synth.get(), frames, nout, out, sounding.framesSinceEnd,
                      sounding.sampleRate)) {
             sounding.tailOver = true;
-            platform::PostToMainThread([device = sounding.device] {
+            platform::backend::PostToMainThread([device = sounding.device] {
                 if (const auto alive = device.lock()) {
                     (*alive)->Release();
                 }
