@@ -53,6 +53,17 @@ struct FluidDevice::Sounding {
     static int Render(void* data, int frames, int nfx, float** fx, int nout, float** out);
     static int OnTick(void* data, int tick);
     static int Forward(void* data, fluid_midi_event_t* event);
+    static void Lost(void* data);
+
+    // With the render lock held: nothing more sounds, and the program's thread releases it.
+    void Finish() {
+        tailOver = true;
+        platform::backend::PostToMainThread([device = device] {
+            if (const auto alive = device.lock()) {
+                (*alive)->Release();
+            }
+        });
+    }
 };
 
 FluidDevice::FluidDevice(FluidImage image, const midi::MidiTune& tune, Sources sources,
@@ -142,7 +153,7 @@ MciCode FluidDevice::Start() {
         }
     }
     if (pulse) {
-        if (!pulse->Start(Sounding::Render, sounding.get())) {
+        if (!pulse->Start(Sounding::Render, Sounding::Lost, sounding.get())) {
             return mci::NoSoundOutput;
         }
         sounding->pulse = std::move(pulse);
@@ -192,12 +203,7 @@ int FluidDevice::Sounding::Render(void* data, int frames, int /*nfx*/, float** /
         sounding.framesSinceEnd += frames;
         if (EndsTail(sounding.parts.synth.get(), frames, nout, out, sounding.framesSinceEnd,
                      sounding.sampleRate)) {
-            sounding.tailOver = true;
-            platform::backend::PostToMainThread([device = sounding.device] {
-                if (const auto alive = device.lock()) {
-                    (*alive)->Release();
-                }
-            });
+            sounding.Finish();
         }
     }
     return FLUID_OK;
@@ -212,6 +218,16 @@ int FluidDevice::Sounding::OnTick(void* data, int tick) {
         sounding.TellEnd(TMPNotifyValues::nvSuccessful);
     }
     return FLUID_OK;
+}
+
+// The sound server went away: the run has failed.
+void FluidDevice::Sounding::Lost(void* data) {
+    auto& sounding = *static_cast<Sounding*>(data);
+    const std::lock_guard lock(sounding.renderMutex);
+    if (!sounding.endTold) {
+        sounding.TellEnd(TMPNotifyValues::nvFailure);
+    }
+    sounding.Finish();
 }
 
 // Every event of the tune passes here; once the close has begun they are dropped, so that a

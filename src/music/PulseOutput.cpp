@@ -154,7 +154,7 @@ bool PulseOutput::WaitFor(pa_operation* operation) {
     return done;
 }
 
-bool PulseOutput::Start(fluid_audio_func_t render, void* data) {
+bool PulseOutput::Start(fluid_audio_func_t render, Lost lost, void* data) {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<std::uint32_t>(sampleRate_),
                               Channels};
     const PropList media;
@@ -198,12 +198,12 @@ bool PulseOutput::Start(fluid_audio_func_t render, void* data) {
     }
     pa_threaded_mainloop_unlock(loop_);
     if (ready) {
-        feeder_ = std::thread([this, render, data] { Feed(render, data); });
+        feeder_ = std::thread([this, render, lost, data] { Feed(render, lost, data); });
     }
     return ready;
 }
 
-void PulseOutput::Feed(fluid_audio_func_t render, void* data) {
+void PulseOutput::Feed(fluid_audio_func_t render, Lost lost, void* data) {
     const std::size_t most = pa_usec_to_bytes(HeldUsec, pa_stream_get_sample_spec(stream_));
     std::vector<float> left(most / FrameBytes);
     std::vector<float> right(most / FrameBytes);
@@ -233,7 +233,11 @@ void PulseOutput::Feed(fluid_audio_func_t render, void* data) {
                             PA_SEEK_RELATIVE);
         }
     }
+    const bool wasLost = !stop_;
     pa_threaded_mainloop_unlock(loop_);
+    if (wasLost) {
+        lost(data);
+    }
 }
 
 PulseOutput::~PulseOutput() {

@@ -32,13 +32,15 @@ public:
     [[nodiscard]] int SampleRate() const { return sampleRate_; }
 
     // Opens the stream and renders into it, stereo, through render(data, frames, 0, nullptr,
-    // 2, out) on the output's thread until destroyed; false when the server refuses it.
-    [[nodiscard]] bool Start(fluid_audio_func_t render, void* data);
+    // 2, out) on the output's thread until destroyed; false when the server refuses it. When
+    // the server goes away meanwhile, lost(data) is called there, once, and nothing more.
+    using Lost = void (*)(void* data);
+    [[nodiscard]] bool Start(fluid_audio_func_t render, Lost lost, void* data);
 
 private:
     PulseOutput() = default;
     bool WaitFor(pa_operation* operation);
-    void Feed(fluid_audio_func_t render, void* data);
+    void Feed(fluid_audio_func_t render, Lost lost, void* data);
 
     StreamIdentity identity_;
     pa_threaded_mainloop* loop_ = nullptr;

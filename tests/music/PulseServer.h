@@ -44,18 +44,21 @@ public:
         }
         std::ifstream(runtime_.Path() / "pulse" / "pid") >> pid_;
     }
-    ~PulseServer() {
+    ~PulseServer() { Stop(); }
+    PulseServer(const PulseServer&) = delete;
+    PulseServer& operator=(const PulseServer&) = delete;
+
+    [[nodiscard]] bool Running() const { return pid_ != 0; }
+
+    void Stop() {
         if (pid_ != 0) {
             kill(pid_, SIGTERM);
             for (int i = 0; i < 100 && kill(pid_, 0) == 0; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
+            pid_ = 0;
         }
     }
-    PulseServer(const PulseServer&) = delete;
-    PulseServer& operator=(const PulseServer&) = delete;
-
-    [[nodiscard]] bool Running() const { return pid_ != 0; }
 
 private:
     TempFolder runtime_;

@@ -234,3 +234,16 @@ TEST_F(SoundServerTest, TheCloseComesAtOnceOnADenseTuneAndNothingIsPrinted) {
     EXPECT_LT(closeMs, 2000);
     RecordProperty("close_ms", static_cast<int>(closeMs));
 }
+
+TEST_F(SoundServerTest, AServerThatGoesAwayMidTuneEndsTheRunAsAFailureSilently) {
+    testing::internal::CaptureStderr();
+    const auto player = Opened(HeldOrgan(16)); // eight seconds
+    player->Play();
+    ASSERT_EQ(player->Error(), music::mci::Ok);
+    RunLoop(1500);
+    server.Stop();
+    RunLoop(3000, [&] { return player->NotifyValue().has_value(); });
+    EXPECT_EQ(player->NotifyValue(), TMPNotifyValues::nvFailure);
+    EXPECT_LT(player->Position(), player->Length());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
