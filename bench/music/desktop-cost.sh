@@ -71,15 +71,9 @@ peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
 e2e_close_and_expect_exit_zero "$wid" "$pid"
 
 # After the end: a one-second tune that has ended and released its stream.
-short=$E2E_WORK/short
-mkdir -p "$short"
-printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\20\0\300\0\0\220\74\144\201\100\200\74\100\0\377\57\0' \
-    >"$short/music.mid"
-e2e_start_program "$tavro" "$short"
+e2e_start_released_tune "$tavro"
 pid=$E2E_PROGRAM_PID
-wid=$(e2e_wait_window "$pid" "Bonne année !" 30) || exit 1
-e2e_poll 10 e2e_program_plays || e2e_fail "no stream for the short tune"
-e2e_poll 15 e2e_program_silent || e2e_fail "the stream stays after the end"
+wid=$E2E_WID
 sleep 2
 measure "after the end ($server)" "$pid"
 peak_after=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")

@@ -55,12 +55,16 @@ struct FluidDevice::Sounding {
     static int Forward(void* data, fluid_midi_event_t* event);
     static void Lost(void* data);
 
-    // With the render lock held: nothing more sounds, and the program's thread releases it.
+    // With the render lock held: nothing more sounds, and the program's thread releases it
+    // unless a play has started again meanwhile.
     void Finish() {
+        if (closing) {
+            return;
+        }
         tailOver = true;
         platform::backend::PostToMainThread([device = device] {
             if (const auto alive = device.lock()) {
-                (*alive)->Release();
+                (*alive)->ReleaseFinished();
             }
         });
     }
@@ -160,6 +164,19 @@ MciCode FluidDevice::Start() {
     }
     sounding_ = std::move(sounding);
     return mci::Ok;
+}
+
+void FluidDevice::ReleaseFinished() {
+    if (!sounding_) {
+        return;
+    }
+    bool finished = false;
+    if (const std::unique_lock lock(sounding_->renderMutex, RenderWait); lock.owns_lock()) {
+        finished = sounding_->tailOver;
+    }
+    if (finished) {
+        Release();
+    }
 }
 
 // Nothing is synthesised once this begins, and a render in progress is waited for only

@@ -45,6 +45,7 @@ public:
 
 private:
     MciCode Start();
+    void ReleaseFinished();
     void Release();
 
     FluidImage image_;

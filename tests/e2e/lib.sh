@@ -366,6 +366,25 @@ e2e_expect_stream_property() {
     grep -qF -- "$1" <<<"$streams" || e2e_fail "the stream lacks '$1': $streams"
 }
 
+# e2e_write_short_tune FOLDER: FOLDER/music.mid, one piano C of a second (192 ticks at 96 a
+# quarter and 120 quarters a minute).
+e2e_write_short_tune() {
+    mkdir -p "$1"
+    printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\20\0\300\0\0\220\74\144\201\100\200\74\100\0\377\57\0' \
+        >"$1/music.mid"
+}
+
+# e2e_start_released_tune PROGRAM: starts it on the short tune and returns once the tune has
+# ended and its stream is gone; sets E2E_PROGRAM_PID and E2E_WID.
+e2e_start_released_tune() {
+    e2e_write_short_tune "$E2E_WORK/short"
+    e2e_start_program "$1" "$E2E_WORK/short"
+    E2E_WID=$(e2e_wait_window "$E2E_PROGRAM_PID" "Bonne année !" 30) || exit 1
+    e2e_poll 10 e2e_program_plays || e2e_fail "the short tune never reached the sound server"
+    e2e_poll 15 e2e_program_silent || e2e_fail "the stream stays open after the tune has ended"
+    e2e_require_running "$E2E_PROGRAM_PID" "after the short tune ended"
+}
+
 e2e_expect_quiet_stderr() {
     [ ! -s "$E2E_PROGRAM_ERR" ] || e2e_fail "the program wrote to stderr: $(head -c 2000 "$E2E_PROGRAM_ERR")"
 }

@@ -50,17 +50,9 @@ e2e_program_silent || e2e_fail "a playback stream is left on the sound server"
 e2e_expect_quiet_stderr
 
 # A tune of one second: once it and its tail have ended, the stream goes while the window stays.
-short=$E2E_WORK/short
-mkdir -p "$short"
-# One piano C of 192 ticks at 96 a quarter and 120 quarters a minute.
-printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\20\0\300\0\0\220\74\144\201\100\200\74\100\0\377\57\0' \
-    >"$short/music.mid"
-e2e_start_program "$tavro" "$short"
+e2e_start_released_tune "$tavro"
 pid=$E2E_PROGRAM_PID
-wid=$(e2e_wait_window "$pid" "Bonne année !" 30) || exit 1
-e2e_poll 10 e2e_program_plays || e2e_fail "the short tune never reached the sound server"
-e2e_poll 15 e2e_program_silent || e2e_fail "the stream stays open after the tune has ended"
-e2e_require_running "$pid" "after the short tune ended"
+wid=$E2E_WID
 e2e_note "after the end: stream released, program at $(e2e_rss_kb "$pid") kB"
 e2e_close_and_expect_exit_zero "$wid" "$pid"
 e2e_expect_quiet_stderr
