@@ -120,7 +120,10 @@ MciCode FluidDevice::Start() {
     if (std::find(drivers.begin(), drivers.end(), "pulseaudio") != drivers.end()) {
         pulse = PulseOutput::Connect(sources_.identity);
     }
-    const int rate = pulse && pulse->SampleRate() > 0 ? pulse->SampleRate() : DefaultSampleRate;
+    if (pulse && (pulse->SampleRate() < MinSampleRate || pulse->SampleRate() > MaxSampleRate)) {
+        pulse->SetSampleRate(DefaultSampleRate); // the server resamples what we cannot make
+    }
+    const int rate = pulse ? pulse->SampleRate() : DefaultSampleRate;
     FluidPartsResult made = MakeFluidParts(image_, rate);
     if (made.code != mci::Ok) {
         return made.code;

@@ -34,7 +34,7 @@ int WatchTick(void* data, int tick) {
 } // namespace
 
 RenderedAudio RenderTuneOffline(const std::string& midiPath, int sampleRate) {
-    if (sampleRate < 8000 || sampleRate > 192000) {
+    if (sampleRate < MinSampleRate || sampleRate > MaxSampleRate) {
         Fail(midiPath, "unsupported sample rate " + std::to_string(sampleRate));
     }
     const MediaFileContents file = ReadMediaFile(midiPath, {""});

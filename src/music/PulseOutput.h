@@ -28,8 +28,10 @@ public:
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
 
-    // The rate of the sink the stream will play to, so that nothing resamples.
+    // The rate of the sink the stream will play to, so that nothing resamples; the stream's.
     [[nodiscard]] int SampleRate() const { return sampleRate_; }
+    // Before Start: the rate the stream takes instead of the sink's.
+    void SetSampleRate(int rate) { sampleRate_ = rate; }
 
     // Opens the stream and renders into it, stereo, through render(data, frames, 0, nullptr,
     // 2, out) on the output's thread until destroyed; false when the server refuses it. When

@@ -11,6 +11,9 @@ namespace music {
 // The rate synthesised at when the sound server cannot tell its sink's: what PipeWire and
 // most sound cards run at.
 inline constexpr int DefaultSampleRate = 48000;
+// The rates FluidSynth synthesises at.
+inline constexpr int MinSampleRate = 8000;
+inline constexpr int MaxSampleRate = 96000;
 
 // A synthesiser with its player, loaded with one tune but still without a SoundFont.
 struct FluidParts {

@@ -159,8 +159,10 @@ TEST_F(SoundServerTest, ASoundFontThatFailsToLoadIsASilentRefusedStart) {
 // The stream plays at the rate of the sink, whatever the server's default sample
 // specification (44.1 kHz here), and says whose it is.
 TEST(SoundServerStream, PlaysAtTheSinksRateNamedForTheGreeting) {
-    for (const int rate : {48000, 44100}) {
-        const PulseServer server(rate);
+    // A sink faster than FluidSynth synthesises gets the usual rate, which the server takes.
+    for (const auto& [sinkRate, rate] :
+         {std::pair{48000, 48000}, std::pair{44100, 44100}, std::pair{192000, 48000}}) {
+        const PulseServer server(sinkRate);
         ASSERT_TRUE(server.Running());
         TempFolder folder;
         folder.Write("music.mid", HeldOrgan(8));
@@ -181,8 +183,11 @@ TEST(SoundServerStream, PlaysAtTheSinksRateNamedForTheGreeting) {
         for (const char* property :
              {"application.name = \"TAVRO pour WINDOWS 95/NT !\"",
               "application.icon_name = \"tavro\"", "application.id = \"tavro\"",
-              "media.role = \"music\"", "media.name = \"music.mid\"", "Resample method: copy"}) {
+              "media.role = \"music\"", "media.name = \"music.mid\""}) {
             EXPECT_NE(streams.find(property), std::string::npos) << property << "\n" << streams;
+        }
+        if (sinkRate == rate) {
+            EXPECT_NE(streams.find("Resample method: copy"), std::string::npos) << streams;
         }
     }
 }
