@@ -7,10 +7,9 @@ namespace tavrosnow {
 namespace {
 
 constexpr std::int32_t MaxSurfaceSide = 8192; // keeps the in-memory surface under 256 MiB
-constexpr std::int32_t MaxOuterSide = 65535; // the seeding tries the whole outer area
+constexpr std::int32_t MaxOuterSide = 65535;  // the seeding tries the whole outer area
 
-template <class T>
-std::optional<T> ParseNumber(std::string_view text, T max) {
+template <class T> std::optional<T> ParseNumber(std::string_view text, T max) {
     T value{};
     const auto* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -42,8 +41,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.noSnow = true;
             continue;
         }
-        if (name != "--size" && name != "--outer" && name != "--background" &&
-            name != "--seed" && name != "--ticks" && name != "--out" && name != "--flakes") {
+        if (name != "--size" && name != "--outer" && name != "--background" && name != "--seed" &&
+            name != "--ticks" && name != "--out" && name != "--flakes") {
             throw UsageError("unknown option " + name);
         }
         if (i + 1 == args.size()) {
@@ -57,7 +56,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--background") {
             options.background = value;
         } else if (name == "--seed") {
-            options.seed = ParseNumber<std::uint32_t>(value, std::numeric_limits<std::uint32_t>::max());
+            options.seed =
+                ParseNumber<std::uint32_t>(value, std::numeric_limits<std::uint32_t>::max());
             if (!options.seed) {
                 throw UsageError("--seed wants a number from 0 to 4294967295");
             }
