@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Options.h"
+#include "SoundFrames.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace tavrorecord {
+
+// The recording's sample rate: what Opus takes, and AAC's usual one.
+inline constexpr int SampleRate = 48000;
+
+// Frame k shows the surface after round(k * 100 / fps) steps, as the snow steps 100 times a
+// second; its sound ends at round(k * SampleRate / fps).
+[[nodiscard]] std::uint64_t StepsAt(std::uint64_t frame, int fps);
+[[nodiscard]] std::int64_t SamplesAt(std::uint64_t frame, int fps);
+
+// Renders `frames` frames of the greeting (and the sound, when given) into the file at
+// `path`, in the container of the options. Throws RecordError, and OutputWriteError when
+// the file cannot take the bytes.
+void Record(const Options& options, std::uint64_t frames, const Sound* sound,
+            const std::filesystem::path& path);
+
+} // namespace tavrorecord
