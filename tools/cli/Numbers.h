@@ -7,8 +7,7 @@
 namespace cli {
 
 // A whole or decimal number from 0 to max, written plainly and nothing after it.
-template <class T>
-std::optional<T> ParseNumber(std::string_view text, T max) {
+template <class T> std::optional<T> ParseNumber(std::string_view text, T max) {
     T value{};
     const auto* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);

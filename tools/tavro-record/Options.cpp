@@ -2,6 +2,8 @@
 
 #include "cli/Numbers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <limits>
 
@@ -9,7 +11,9 @@ namespace tavrorecord {
 namespace {
 
 Container ContainerOf(const std::string& out) {
-    const auto extension = std::filesystem::path(out).extension();
+    std::string extension = std::filesystem::path(out).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".mp4") {
         return Container::Mp4;
     }
@@ -51,8 +55,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             }
             const std::string& value = args[++i];
             if (name == "--seed") {
-                options.seed =
-                    cli::ParseNumber<std::uint32_t>(value, std::numeric_limits<std::uint32_t>::max());
+                options.seed = cli::ParseNumber<std::uint32_t>(
+                    value, std::numeric_limits<std::uint32_t>::max());
                 if (!options.seed) {
                     throw UsageError("--seed wants a number from 0 to 4294967295");
                 }

@@ -30,8 +30,8 @@ void EnlargeRow(const Pixel* source, int width, int scale, std::uint8_t* target,
     for (int x = 0; x < width; ++x) {
         std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, source[x]);
     }
-    const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(scale) *
-                       sizeof(Pixel);
+    const auto bytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(scale) * sizeof(Pixel);
     for (int copy = 1; copy < scale; ++copy) {
         std::memcpy(target + copy * stride, target, bytes);
     }

@@ -27,12 +27,22 @@ ContainerCodecs CodecsOf(Container container) {
     case Container::Mp4:
         return {"mp4", "libx264", "preset=veryfast:crf=14:profile=high", "aac", 192000};
     case Container::WebM:
-        return {"webm", "libvpx-vp9", "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0",
-                "libopus", 128000};
+        return {"webm", "libvpx-vp9", "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0", "libopus",
+                128000};
     case Container::Gif:
         break;
     }
     return {"gif", "gif", "", nullptr, 0};
+}
+
+// The rendered sound is float: keep it float where the encoder takes it.
+AVSampleFormat FloatFormatOf(const AVCodec& codec) {
+    for (const AVSampleFormat* f = codec.sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f) {
+        if (*f == AV_SAMPLE_FMT_FLT || *f == AV_SAMPLE_FMT_FLTP) {
+            return *f;
+        }
+    }
+    return codec.sample_fmts[0];
 }
 
 } // namespace
@@ -83,7 +93,7 @@ void Record(const Options& options, std::uint64_t frames, const Sound* sound,
                 c.time_base = {1, SampleRate};
                 c.bit_rate = codecs.audioBitRate;
                 av_channel_layout_default(&c.ch_layout, 2);
-                c.sample_fmt = c.codec->sample_fmts[0];
+                c.sample_fmt = FloatFormatOf(*c.codec);
             },
             "");
         soundFrames.emplace(*sound, audio->Context(), SamplesAt(frames, options.fps));
@@ -91,11 +101,11 @@ void Record(const Options& options, std::uint64_t frames, const Sound* sound,
 
     // The last GIF frame keeps its own delay, not the one before it.
     const std::string gifOptions =
-        "final_delay=" + std::to_string(StepsAt(frames, options.fps) -
-                                        StepsAt(frames - 1, options.fps));
-    output.Open(gif ? gifOptions.c_str() : options.container == Container::Mp4
-                                               ? "movflags=+faststart"
-                                               : "");
+        "final_delay=" +
+        std::to_string(StepsAt(frames, options.fps) - StepsAt(frames - 1, options.fps));
+    output.Open(gif                                   ? gifOptions.c_str()
+                : options.container == Container::Mp4 ? "movflags=+faststart"
+                                                      : "");
 
     cli::Progress progress(frames, "frames");
     for (std::uint64_t k = 0; k < frames; ++k) {

@@ -39,8 +39,8 @@ SoundFrames::SoundFrames(const Sound& sound, const AVCodecContext& encoder,
     swr_.reset(swr);
     Check(made, "swresample cannot convert the tune");
     Check(swr_init(swr_.get()), "swresample cannot convert the tune");
-    fifo_.reset(av_audio_fifo_alloc(encoder.sample_fmt, encoder.ch_layout.nb_channels,
-                                    frameSize_ * 4));
+    fifo_.reset(
+        av_audio_fifo_alloc(encoder.sample_fmt, encoder.ch_layout.nb_channels, frameSize_ * 4));
     if (!fifo_) {
         throw RecordError("out of memory for sound");
     }
@@ -54,15 +54,13 @@ void SoundFrames::Refill() {
     int got = 0;
     if (available > 0) {
         const auto take = static_cast<int>(std::min<std::int64_t>(available, InputBlock));
-        const auto* input = reinterpret_cast<const std::uint8_t*>(
-            sound_.samples.data() + inputUsed_ * sound_.channels);
-        got = Check(swr_convert(swr_.get(), converted_->data, converted_->nb_samples, &input,
-                                take),
+        const auto* input = reinterpret_cast<const std::uint8_t*>(sound_.samples.data() +
+                                                                  inputUsed_ * sound_.channels);
+        got = Check(swr_convert(swr_.get(), converted_->data, converted_->nb_samples, &input, take),
                     "swresample failed");
         inputUsed_ += take;
     } else if (!drained_) {
-        got = Check(swr_convert(swr_.get(), converted_->data, converted_->nb_samples, nullptr,
-                                0),
+        got = Check(swr_convert(swr_.get(), converted_->data, converted_->nb_samples, nullptr, 0),
                     "swresample failed");
         drained_ = got == 0;
     } else {
@@ -90,8 +88,7 @@ void SoundFrames::EncodeUntil(std::int64_t until, StreamEncoder& encoder) {
         Check(av_frame_make_writable(frame_.get()), "no memory for sound");
         // A short last frame only where the encoder takes one; else it is padded with silence.
         frame_->nb_samples = smallLastFrame_ ? count : frameSize_;
-        av_samples_set_silence(frame_->data, 0, frame_->nb_samples,
-                               frame_->ch_layout.nb_channels,
+        av_samples_set_silence(frame_->data, 0, frame_->nb_samples, frame_->ch_layout.nb_channels,
                                static_cast<AVSampleFormat>(frame_->format));
         av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame_->data), count);
         frame_->pts = sent_;

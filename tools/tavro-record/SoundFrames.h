@@ -30,9 +30,9 @@ private:
 
     Sound sound_;
     std::int64_t total_;
-    std::int64_t sent_ = 0;        // samples given to the encoder, at its rate
-    std::int64_t inputUsed_ = 0;   // samples per channel taken from the sound
-    bool drained_ = false;         // the resampler has given its last samples
+    std::int64_t sent_ = 0;      // samples given to the encoder, at its rate
+    std::int64_t inputUsed_ = 0; // samples per channel taken from the sound
+    bool drained_ = false;       // the resampler has given its last samples
     int frameSize_;
     bool smallLastFrame_;
     SwrPtr swr_;

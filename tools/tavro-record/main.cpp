@@ -26,8 +26,7 @@ void Run(const tavrorecord::Options& options) {
     }
     const double seconds = options.seconds ? *options.seconds
                            : gif           ? GifSeconds
-                                           : static_cast<double>(tune->lengthMs) / 1000 +
-                                       SecondsAfterTune;
+                                 : static_cast<double>(tune->lengthMs) / 1000 + SecondsAfterTune;
     const auto frames = static_cast<std::uint64_t>(
         std::max(1.0, std::round(seconds * static_cast<double>(options.fps))));
 
