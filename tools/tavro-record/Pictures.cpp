@@ -1,10 +1,8 @@
 #include "Pictures.h"
 
-#include "snow/Colour.h"
+#include "SurfaceColours.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace tavrorecord {
@@ -22,126 +20,119 @@ FramePtr PictureFrame(AVPixelFormat format, int width, int height) {
     return frame;
 }
 
-// Copies one row of pixels into `scale` rows of `scale` times as many, nearest neighbour.
-template <class Pixel>
-void EnlargeRow(const Pixel* source, int width, int scale, std::uint8_t* target,
-                std::ptrdiff_t stride) {
-    auto* first = reinterpret_cast<Pixel*>(target);
-    for (int x = 0; x < width; ++x) {
-        std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, source[x]);
-    }
-    const auto bytes =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(scale) * sizeof(Pixel);
-    for (int copy = 1; copy < scale; ++copy) {
-        std::memcpy(target + copy * stride, target, bytes);
+// Fills a side-by-side square of one plane.
+void FillBlock(AVFrame& frame, int plane, int x, int y, int side, std::uint8_t value) {
+    std::uint8_t* row = frame.data[plane] +
+                        static_cast<std::ptrdiff_t>(y) * side * frame.linesize[plane] +
+                        static_cast<std::ptrdiff_t>(x) * side;
+    for (int line = 0; line < side; ++line, row += frame.linesize[plane]) {
+        std::fill_n(row, side, value);
     }
 }
 
+// Only the pixels the snow changed are written again: a step moves 151 flakes over a
+// picture of 258,000 pixels.
 class Yuv final : public Pictures {
 public:
-    Yuv(int width, int height, int scale)
-        : width_(width), height_(height), scale_(scale),
-          rgb_(PictureFrame(AV_PIX_FMT_RGB0, width * scale, height * scale)),
-          yuv_(PictureFrame(AV_PIX_FMT_YUV420P, width * scale, height * scale)) {
-        // Point sampling: the 2x2 blocks are one colour each, so no filter is needed and
-        // none may bleed a flake's colour into its neighbours.
-        sws_.reset(sws_getContext(rgb_->width, rgb_->height, AV_PIX_FMT_RGB0, yuv_->width,
-                                  yuv_->height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr,
-                                  nullptr));
-        if (!sws_) {
-            throw RecordError("swscale cannot convert RGB to yuv420p");
+    Yuv(const snow::MemorySurface& painted, int scale)
+        : scale_(scale), colours_(painted),
+          frame_(
+              PictureFrame(AV_PIX_FMT_YUV420P, painted.Width() * scale, painted.Height() * scale)) {
+        if (scale % 2 != 0) {
+            throw RecordError("yuv420p needs an even scale");
         }
-        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-        sws_setColorspaceDetails(sws_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+        ConvertColours();
     }
 
     [[nodiscard]] AVPixelFormat Format() const override { return AV_PIX_FMT_YUV420P; }
 
     AVFrame& From(const snow::MemorySurface& surface) override {
-        // 0x00BBGGRR in memory is R, G, B, 0: FFmpeg's RGB0.
-        const snow::TColor* row = surface.Pixels().data();
-        for (int y = 0; y < height_; ++y, row += width_) {
-            EnlargeRow(row, width_, scale_, rgb_->data[0] + y * scale_ * rgb_->linesize[0],
-                       rgb_->linesize[0]);
-        }
-        // The encoder may still hold the last picture: write into a fresh one then.
-        Check(av_frame_make_writable(yuv_.get()), "no memory for a picture");
-        sws_scale(sws_.get(), rgb_->data, rgb_->linesize, 0, rgb_->height, yuv_->data,
-                  yuv_->linesize);
-        return *yuv_;
+        // The encoder may still hold the last picture: then this is a copy of it.
+        Check(av_frame_make_writable(frame_.get()), "no memory for a picture");
+        changes_.Look(surface, colours_, [&](int x, int y, std::uint32_t index) {
+            FillBlock(*frame_, 0, x, y, scale_, luma_[index]);
+            FillBlock(*frame_, 1, x, y, scale_ / 2, blue_[index]);
+            FillBlock(*frame_, 2, x, y, scale_ / 2, red_[index]);
+        });
+        return *frame_;
     }
 
 private:
-    int width_, height_, scale_;
-    FramePtr rgb_;
-    FramePtr yuv_;
-    SwsPtr sws_;
+    // Each colour as a 2x2 block through swscale, with the BT.709 colours the stream is
+    // tagged with: exactly what converting a whole picture of 2x2 blocks gives.
+    void ConvertColours() {
+        const auto& colours = colours_.Colours();
+        const int count = static_cast<int>(colours.size());
+        FramePtr rgb = PictureFrame(AV_PIX_FMT_RGB0, 2 * count, 2);
+        FramePtr yuv = PictureFrame(AV_PIX_FMT_YUV420P, 2 * count, 2);
+        for (int row = 0; row < 2; ++row) {
+            auto* pixel = reinterpret_cast<std::uint32_t*>(rgb->data[0] + row * rgb->linesize[0]);
+            for (int i = 0; i < count; ++i) {
+                // 0x00BBGGRR in memory is R, G, B, 0: FFmpeg's RGB0.
+                pixel[2 * i] = pixel[2 * i + 1] = colours[static_cast<std::size_t>(i)];
+            }
+        }
+        SwsPtr sws(sws_getContext(rgb->width, rgb->height, AV_PIX_FMT_RGB0, yuv->width, yuv->height,
+                                  AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr));
+        if (!sws) {
+            throw RecordError("swscale cannot convert RGB to yuv420p");
+        }
+        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(sws.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+        sws_scale(sws.get(), rgb->data, rgb->linesize, 0, rgb->height, yuv->data, yuv->linesize);
+        for (int i = 0; i < count; ++i) {
+            luma_.push_back(yuv->data[0][2 * i]);
+            blue_.push_back(yuv->data[1][i]);
+            red_.push_back(yuv->data[2][i]);
+        }
+    }
+
+    int scale_;
+    SurfaceColours colours_;
+    SurfaceChanges changes_;
+    FramePtr frame_;
+    std::vector<std::uint8_t> luma_, blue_, red_; // Y, Cb, Cr by colour index
 };
 
 class Palette final : public Pictures {
 public:
     Palette(const snow::MemorySurface& painted, int scale)
-        : width_(painted.Width()), height_(painted.Height()), scale_(scale),
-          frame_(PictureFrame(AV_PIX_FMT_PAL8, width_ * scale, height_ * scale)) {
-        colours_.assign(painted.Pixels().begin(), painted.Pixels().end());
-        colours_.push_back(snow::White);
-        std::sort(colours_.begin(), colours_.end());
-        colours_.erase(std::unique(colours_.begin(), colours_.end()), colours_.end());
-        if (colours_.size() > 256) {
-            throw RecordError("the picture has " + std::to_string(colours_.size() - 1) +
+        : scale_(scale), colours_(painted),
+          frame_(PictureFrame(AV_PIX_FMT_PAL8, painted.Width() * scale, painted.Height() * scale)) {
+        const auto& colours = colours_.Colours();
+        if (colours.size() > 256) {
+            throw RecordError("the picture has " + std::to_string(colours.size() - 1) +
                               " colours besides white: a GIF holds 256");
         }
-        rowIndices_.resize(static_cast<std::size_t>(width_));
+        auto* palette = reinterpret_cast<std::uint32_t*>(frame_->data[1]);
+        std::fill_n(palette, 256, 0xFF000000u);
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const snow::TColor c = colours[i]; // 0x00BBGGRR to FFmpeg's 0xAARRGGBB
+            palette[i] = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+        }
     }
 
     [[nodiscard]] AVPixelFormat Format() const override { return AV_PIX_FMT_PAL8; }
 
     AVFrame& From(const snow::MemorySurface& surface) override {
-        Check(av_frame_make_writable(frame_.get()), "no memory for a picture");
-        auto* palette = reinterpret_cast<std::uint32_t*>(frame_->data[1]);
-        std::fill_n(palette, 256, 0xFF000000u);
-        for (std::size_t i = 0; i < colours_.size(); ++i) {
-            const snow::TColor c = colours_[i]; // 0x00BBGGRR to FFmpeg's 0xAARRGGBB
-            palette[i] = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
-        }
-        const snow::TColor* row = surface.Pixels().data();
-        std::uint8_t* index = rowIndices_.data();
-        for (int y = 0; y < height_; ++y, row += width_) {
-            for (int x = 0; x < width_; ++x) {
-                index[x] = IndexOf(row[x]);
-            }
-            EnlargeRow(index, width_, scale_, frame_->data[0] + y * scale_ * frame_->linesize[0],
-                       frame_->linesize[0]);
-        }
+        Check(av_frame_make_writable(frame_.get()), "no memory for a picture"); // keeps the palette
+        changes_.Look(surface, colours_, [&](int x, int y, std::uint32_t index) {
+            FillBlock(*frame_, 0, x, y, scale_, static_cast<std::uint8_t>(index));
+        });
         return *frame_;
     }
 
 private:
-    std::uint8_t IndexOf(snow::TColor colour) {
-        if (colour == lastColour_) {
-            return lastIndex_; // runs of one colour are the rule: sky, ground, snow
-        }
-        const auto at = std::lower_bound(colours_.begin(), colours_.end(), colour);
-        if (at == colours_.end() || *at != colour) {
-            throw RecordError("a colour outside the GIF palette");
-        }
-        lastColour_ = colour;
-        lastIndex_ = static_cast<std::uint8_t>(at - colours_.begin());
-        return lastIndex_;
-    }
-
-    int width_, height_, scale_;
+    int scale_;
+    SurfaceColours colours_;
+    SurfaceChanges changes_;
     FramePtr frame_;
-    std::vector<snow::TColor> colours_; // sorted; a colour's place is its index
-    std::vector<std::uint8_t> rowIndices_;
-    snow::TColor lastColour_ = snow::CLR_INVALID;
-    std::uint8_t lastIndex_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<Pictures> YuvPictures(int width, int height, int scale) {
-    return std::make_unique<Yuv>(width, height, scale);
+std::unique_ptr<Pictures> YuvPictures(const snow::MemorySurface& painted, int scale) {
+    return std::make_unique<Yuv>(painted, scale);
 }
 
 std::unique_ptr<Pictures> PalettePictures(const snow::MemorySurface& painted, int scale) {

@@ -16,12 +16,16 @@ public:
     virtual AVFrame& From(const snow::MemorySurface& surface) = 0;
 };
 
-// yuv420p through swscale, with the BT.709 colours the encoder is told of. An even scale
-// keeps each surface pixel's colour whole in its 2x2 chroma block.
-std::unique_ptr<Pictures> YuvPictures(int width, int height, int scale);
+// Both take the colours from the painted surface (SurfaceColours) and write only the pixels
+// that changed since the last picture.
 
-// Palette indices. The palette is every colour of the painted surface plus white, the snow's
-// one colour, so the pictures are exact. Throws RecordError when those exceed 256 colours.
+// yuv420p, each colour converted by swscale with the BT.709 colours the encoder is told of.
+// The scale must be even: each surface pixel then has whole chroma samples of its own, so a
+// one-pixel flake keeps its colour.
+std::unique_ptr<Pictures> YuvPictures(const snow::MemorySurface& painted, int scale);
+
+// Palette indices, the palette being the surface's colours, so the pictures are exact.
+// Throws RecordError when there are more than 256.
 std::unique_ptr<Pictures> PalettePictures(const snow::MemorySurface& painted, int scale);
 
 // Colour settings of the video stream, matching YuvPictures.

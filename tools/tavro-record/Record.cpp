@@ -20,12 +20,13 @@ struct ContainerCodecs {
     int audioBitRate;
 };
 
-// veryfast x264 at quality 14 and realtime VP9 keep the snow's one-pixel flakes sharp and
-// record far faster than real time; the picture barely changes between frames.
+// x264 superfast at quality 17 and realtime VP9 keep the snow's one-pixel flakes within 40 dB
+// and record faster than real time. More than 6 x264 threads buys little on pictures that
+// barely change and costs about 12 MB each.
 ContainerCodecs CodecsOf(Container container) {
     switch (container) {
     case Container::Mp4:
-        return {"mp4", "libx264", "preset=veryfast:crf=14:profile=high", "aac", 192000};
+        return {"mp4", "libx264", "preset=superfast:crf=17:threads=6:profile=high", "aac", 192000};
     case Container::WebM:
         return {"webm", "libvpx-vp9", "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0", "libopus",
                 128000};
@@ -57,14 +58,13 @@ std::int64_t SamplesAt(std::uint64_t frame, int fps) {
     return static_cast<std::int64_t>((frame * 2 * SampleRate + f) / (2 * f));
 }
 
-void Record(const Options& options, std::uint64_t frames, const Sound* sound,
+void Record(const Options& options, std::uint64_t frames, std::optional<Sound> sound,
             const std::filesystem::path& path) {
     const ContainerCodecs codecs = CodecsOf(options.container);
     const bool gif = options.container == Container::Gif;
     snowscene::GreetingScene scene(options.seed);
-    const auto pictures =
-        gif ? PalettePictures(scene.Surface(), options.scale)
-            : YuvPictures(scene.Surface().Width(), scene.Surface().Height(), options.scale);
+    const auto pictures = gif ? PalettePictures(scene.Surface(), options.scale)
+                              : YuvPictures(scene.Surface(), options.scale);
 
     MediaOutput output(codecs.muxer, path);
     // A GIF counts its delays in hundredths of a second: one a snow step.
@@ -84,8 +84,7 @@ void Record(const Options& options, std::uint64_t frames, const Sound* sound,
         codecs.videoOptions);
 
     std::optional<StreamEncoder> audio;
-    std::optional<SoundFrames> soundFrames;
-    if (sound != nullptr && codecs.audio != nullptr) {
+    if (sound && codecs.audio != nullptr) {
         audio.emplace(
             output, codecs.audio,
             [&](AVCodecContext& c) {
@@ -96,7 +95,6 @@ void Record(const Options& options, std::uint64_t frames, const Sound* sound,
                 c.sample_fmt = FloatFormatOf(*c.codec);
             },
             "");
-        soundFrames.emplace(*sound, audio->Context(), SamplesAt(frames, options.fps));
     }
 
     // The last GIF frame keeps its own delay, not the one before it.
@@ -107,21 +105,23 @@ void Record(const Options& options, std::uint64_t frames, const Sound* sound,
                 : options.container == Container::Mp4 ? "movflags=+faststart"
                                                       : "");
 
+    if (audio) {
+        // The muxer holds the sound's packets (a few MB) until the pictures catch up.
+        const std::int64_t total = SamplesAt(frames, options.fps);
+        SoundFrames(*sound, audio->Context(), total).EncodeUntil(total, *audio);
+        audio->Send(nullptr);
+        sound.reset();
+    }
+
     cli::Progress progress(frames, "frames");
     for (std::uint64_t k = 0; k < frames; ++k) {
         scene.StepTo(StepsAt(k, options.fps));
         AVFrame& picture = pictures->From(scene.Surface());
         picture.pts = static_cast<std::int64_t>(gif ? StepsAt(k, options.fps) : k);
         video.Send(&picture);
-        if (soundFrames) {
-            soundFrames->EncodeUntil(SamplesAt(k + 1, options.fps), *audio);
-        }
         progress.Advance(k + 1, 8);
     }
     video.Send(nullptr);
-    if (audio) {
-        audio->Send(nullptr);
-    }
     output.Finish();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace tavrorecord {
 
@@ -17,9 +18,10 @@ inline constexpr int SampleRate = 48000;
 [[nodiscard]] std::int64_t SamplesAt(std::uint64_t frame, int fps);
 
 // Renders `frames` frames of the greeting (and the sound, when given) into the file at
-// `path`, in the container of the options. Throws RecordError, and OutputWriteError when
-// the file cannot take the bytes.
-void Record(const Options& options, std::uint64_t frames, const Sound* sound,
+// `path`, in the container of the options. The sound is encoded first and let go before
+// the pictures, so that the two never take memory together. Throws RecordError, and
+// OutputWriteError when the file cannot take the bytes.
+void Record(const Options& options, std::uint64_t frames, std::optional<Sound> sound,
             const std::filesystem::path& path);
 
 } // namespace tavrorecord

@@ -4,7 +4,7 @@
 #include "StreamEncoder.h"
 
 #include <cstdint>
-#include <span>
+#include <vector>
 
 namespace tavrorecord {
 
@@ -12,7 +12,7 @@ namespace tavrorecord {
 struct Sound {
     int sampleRate = 0;
     int channels = 2;
-    std::span<const float> samples;
+    std::vector<float> samples;
 };
 
 // Feeds an audio encoder with the sound, converted to its format and rate by swresample,
@@ -20,6 +20,8 @@ struct Sound {
 class SoundFrames {
 public:
     SoundFrames(const Sound& sound, const AVCodecContext& encoder, std::int64_t totalSamples);
+    SoundFrames(const SoundFrames&) = delete;
+    SoundFrames& operator=(const SoundFrames&) = delete;
 
     // Encodes the sound up to `until` samples from the start (the total at most).
     void EncodeUntil(std::int64_t until, StreamEncoder& encoder);
@@ -28,7 +30,7 @@ private:
     // Converts more of the sound into the FIFO; silence once the sound is used up.
     void Refill();
 
-    Sound sound_;
+    const Sound& sound_;
     std::int64_t total_;
     std::int64_t sent_ = 0;      // samples given to the encoder, at its rate
     std::int64_t inputUsed_ = 0; // samples per channel taken from the sound

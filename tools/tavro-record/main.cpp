@@ -30,15 +30,15 @@ void Run(const tavrorecord::Options& options) {
     const auto frames = static_cast<std::uint64_t>(
         std::max(1.0, std::round(seconds * static_cast<double>(options.fps))));
 
-    music::RenderedAudio audio;
+    std::optional<Sound> sound;
     if (options.music) {
-        audio = music::RenderTuneOffline(tune->path.string(), SampleRate);
+        music::RenderedAudio audio = music::RenderTuneOffline(tune->path.string(), SampleRate);
+        sound = Sound{audio.sampleRate, audio.channels, std::move(audio.samples)};
     }
-    const Sound sound{audio.sampleRate, audio.channels, audio.samples};
 
     cli::SafeOutput output(options.out);
     try {
-        Record(options, frames, options.music ? &sound : nullptr, output.WritePath());
+        Record(options, frames, std::move(sound), output.WritePath());
     } catch (const OutputWriteError& e) {
         output.Fail(e.what());
     }
