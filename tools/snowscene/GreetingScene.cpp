@@ -14,7 +14,7 @@ GreetingScene::GreetingScene(std::optional<std::uint32_t> seed)
 
 void GreetingScene::StepTo(std::uint64_t ticks) {
     for (; ticks_ < ticks; ++ticks_) {
-        snow::movetavro(field_, surface_, random_);
+        snow::MoveFlakes(field_, surface_, random_);
     }
 }
 

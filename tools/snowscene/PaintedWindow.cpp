@@ -3,6 +3,7 @@
 #include "assets/Assets.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/graphics/WindowPaint.h"
+#include "snow/Colour.h"
 
 namespace snowscene {
 
@@ -13,7 +14,7 @@ void PaintGreetingWindow(snow::MemorySurface& surface) {
     const platform::ImageControl image{{0, 8, 585, 441}, picture.Bitmap()};
     platform::PaintWindowRegion(
         {surface.Pixels().data(), surface.Width(), surface.Height(), surface.Width(), 0},
-        {0, 0, surface.Width(), surface.Height()}, {0, 0}, image);
+        {0, 0, surface.Width(), surface.Height()}, {0, 0}, image, snow::Black);
 }
 
 } // namespace snowscene

@@ -8,7 +8,7 @@ namespace tavrorecord {
 
 SurfaceColours::SurfaceColours(const snow::MemorySurface& painted)
     : colours_(painted.Pixels().begin(), painted.Pixels().end()) {
-    colours_.push_back(snow::White);
+    colours_.push_back(snow::SnowColour);
     std::sort(colours_.begin(), colours_.end());
     colours_.erase(std::unique(colours_.begin(), colours_.end()), colours_.end());
 }

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             snow::Seed(field, surface, random, options.outer.width, options.outer.height);
             cli::Progress progress(options.ticks, "ticks");
             for (std::uint64_t t = 0; t < options.ticks; ++t) {
-                snow::movetavro(field, surface, random);
+                snow::MoveFlakes(field, surface, random);
                 progress.Advance(t + 1);
             }
         }
