@@ -202,6 +202,12 @@ outputs() {
     local signal
     mkdir "$work/stop"
     for signal in INT TERM; do
+        # Started with SIGINT ignored (a background job of a shell without job control), a
+        # program rightly keeps ignoring it, and so does the recorder.
+        if [ "$signal" = INT ] && (($(sed -n 's/^SigIgn:\t//p' /proc/$$/status | sed 's/^/0x/') & 2)); then
+            echo "skipped: SIGINT (ignored where this test runs)"
+            continue
+        fi
         printf 'old gif' >"$work/stop/keep.gif"
         # Job control on: a background job of a script would otherwise ignore SIGINT.
         set -m

@@ -44,7 +44,21 @@ void MediaOutput::Open(const char* muxerOptions) {
     CheckWrite(result);
 }
 
-void MediaOutput::Write(AVPacket& packet) {
+int MediaOutput::AddStream(const AVCodecContext& encoder) {
+    AVStream* stream = avformat_new_stream(context_, nullptr);
+    if (stream == nullptr) {
+        throw RecordError("out of memory for a stream");
+    }
+    Check(avcodec_parameters_from_context(stream->codecpar, &encoder),
+          "cannot describe the stream");
+    stream->time_base = encoder.time_base;
+    return stream->index;
+}
+
+void MediaOutput::Write(AVPacket& packet, AVRational timeBase, int stream) {
+    // The muxer may have chosen another time base for the stream in its header.
+    av_packet_rescale_ts(&packet, timeBase, context_->streams[stream]->time_base);
+    packet.stream_index = stream;
     CheckWrite(av_interleaved_write_frame(context_, &packet));
 }
 

@@ -22,8 +22,11 @@ public:
     // Opens the file and writes the header with the muxer's options ("movflags=+faststart").
     // Throws OutputWriteError.
     void Open(const char* muxerOptions);
-    // Sends one encoded packet, in the stream's time base, to be interleaved.
-    void Write(AVPacket& packet);
+    // A stream for what the encoder makes; its index.
+    int AddStream(const AVCodecContext& encoder);
+    // Sends one encoded packet, in the given time base, to the stream to be interleaved;
+    // takes its data.
+    void Write(AVPacket& packet, AVRational timeBase, int stream);
     // Throws OutputWriteError.
     void Finish();
 

@@ -34,10 +34,9 @@ void FillBlock(AVFrame& frame, int plane, int x, int y, int side, std::uint8_t v
 // picture of 258,000 pixels.
 class Yuv final : public Pictures {
 public:
-    Yuv(const snow::MemorySurface& painted, int scale)
-        : scale_(scale), colours_(painted),
-          frame_(
-              PictureFrame(AV_PIX_FMT_YUV420P, painted.Width() * scale, painted.Height() * scale)) {
+    Yuv(const SurfaceColours& colours, int width, int height, int scale)
+        : scale_(scale), colours_(colours),
+          frame_(PictureFrame(AV_PIX_FMT_YUV420P, width * scale, height * scale)) {
         if (scale % 2 != 0) {
             throw RecordError("yuv420p needs an even scale");
         }
@@ -96,18 +95,18 @@ private:
 
 class Palette final : public Pictures {
 public:
-    Palette(const snow::MemorySurface& painted, int scale)
-        : scale_(scale), colours_(painted),
-          frame_(PictureFrame(AV_PIX_FMT_PAL8, painted.Width() * scale, painted.Height() * scale)) {
-        const auto& colours = colours_.Colours();
-        if (colours.size() > 256) {
-            throw RecordError("the picture has " + std::to_string(colours.size() - 1) +
+    Palette(const SurfaceColours& colours, int width, int height, int scale)
+        : scale_(scale), colours_(colours),
+          frame_(PictureFrame(AV_PIX_FMT_PAL8, width * scale, height * scale)) {
+        const auto& table = colours_.Colours();
+        if (table.size() > 256) {
+            throw RecordError("the picture has " + std::to_string(table.size() - 1) +
                               " colours besides white: a GIF holds 256");
         }
         auto* palette = reinterpret_cast<std::uint32_t*>(frame_->data[1]);
         std::fill_n(palette, 256, 0xFF000000u);
-        for (std::size_t i = 0; i < colours.size(); ++i) {
-            const snow::TColor c = colours[i]; // 0x00BBGGRR to FFmpeg's 0xAARRGGBB
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const snow::TColor c = table[i]; // 0x00BBGGRR to FFmpeg's 0xAARRGGBB
             palette[i] = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
         }
     }
@@ -131,12 +130,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<Pictures> YuvPictures(const snow::MemorySurface& painted, int scale) {
-    return std::make_unique<Yuv>(painted, scale);
+std::unique_ptr<Pictures> YuvPictures(const SurfaceColours& colours, int width, int height,
+                                      int scale) {
+    return std::make_unique<Yuv>(colours, width, height, scale);
 }
 
-std::unique_ptr<Pictures> PalettePictures(const snow::MemorySurface& painted, int scale) {
-    return std::make_unique<Palette>(painted, scale);
+std::unique_ptr<Pictures> PalettePictures(const SurfaceColours& colours, int width, int height,
+                                          int scale) {
+    return std::make_unique<Palette>(colours, width, height, scale);
 }
 
 void DescribeYuvColours(AVCodecContext& context) {

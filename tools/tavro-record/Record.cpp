@@ -3,11 +3,18 @@
 #include "MediaOutput.h"
 #include "Pictures.h"
 #include "StreamEncoder.h"
+#include "SurfaceColours.h"
 #include "cli/Progress.h"
 #include "snowscene/GreetingScene.h"
+#include "snowscene/PaintedWindow.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrorecord {
 namespace {
@@ -21,12 +28,12 @@ struct ContainerCodecs {
 };
 
 // x264 superfast at quality 17 and realtime VP9 keep the snow's one-pixel flakes within 40 dB
-// and record faster than real time. More than 6 x264 threads buys little on pictures that
-// barely change and costs about 12 MB each.
+// and record faster than real time. Two x264 threads a run: on pictures that barely change,
+// more threads mostly wait on each other, and each costs about 12 MB.
 ContainerCodecs CodecsOf(Container container) {
     switch (container) {
     case Container::Mp4:
-        return {"mp4", "libx264", "preset=superfast:crf=17:threads=6:profile=high", "aac", 192000};
+        return {"mp4", "libx264", "preset=superfast:crf=17:threads=2:profile=high", "aac", 192000};
     case Container::WebM:
         return {"webm", "libvpx-vp9", "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0", "libopus",
                 128000};
@@ -46,6 +53,73 @@ AVSampleFormat FloatFormatOf(const AVCodec& codec) {
     return codec.sample_fmts[0];
 }
 
+// The frames of a recording are cut into runs encoded side by side, each from a scene of its
+// own stepped to the run's start: the snow is the same, as the seed is. A run starts on a key
+// frame; without B-frames its packets follow the last run's in order.
+constexpr std::uint64_t MaxRuns = 3;
+constexpr std::uint64_t MinRunSeconds = 2;
+
+struct VideoSetup {
+    const Options& options;
+    const ContainerCodecs& codecs;
+    std::uint32_t seed;
+    SurfaceColours colours;
+    bool gif;
+    bool globalHeader;
+};
+
+StreamEncoder VideoEncoder(const VideoSetup& setup) {
+    const Options& options = setup.options;
+    return StreamEncoder(
+        setup.codecs.video,
+        [&](AVCodecContext& c) {
+            c.width = snowscene::ClientWidth * options.scale;
+            c.height = snowscene::ClientHeight * options.scale;
+            // A GIF counts its delays in hundredths of a second: one a snow step.
+            c.time_base = setup.gif ? AVRational{1, 100} : AVRational{1, options.fps};
+            c.framerate = {options.fps, 1};
+            c.max_b_frames = 0;
+            if (setup.gif) {
+                c.pix_fmt = AV_PIX_FMT_PAL8;
+            } else {
+                DescribeYuvColours(c);
+            }
+        },
+        setup.codecs.videoOptions, setup.globalHeader);
+}
+
+struct Run {
+    std::uint64_t first, last; // frames first to last - 1
+    std::vector<PacketPtr> packets;
+};
+
+void EncodeRun(const VideoSetup& setup, StreamEncoder& encoder, Run& run,
+               std::atomic<std::uint64_t>& done) {
+    const int fps = setup.options.fps;
+    const int scale = setup.options.scale;
+    snowscene::GreetingScene scene(setup.seed);
+    const auto pictures =
+        setup.gif
+            ? PalettePictures(setup.colours, snowscene::ClientWidth, snowscene::ClientHeight, scale)
+            : YuvPictures(setup.colours, snowscene::ClientWidth, snowscene::ClientHeight, scale);
+    const PacketSink keep = [&](AVPacket& packet) {
+        PacketPtr copy(av_packet_alloc());
+        if (!copy) {
+            throw RecordError("out of memory for a packet");
+        }
+        av_packet_move_ref(copy.get(), &packet);
+        run.packets.push_back(std::move(copy));
+    };
+    for (std::uint64_t k = run.first; k < run.last; ++k) {
+        scene.StepTo(StepsAt(k, fps));
+        AVFrame& picture = pictures->From(scene.Surface());
+        picture.pts = static_cast<std::int64_t>(setup.gif ? StepsAt(k, fps) : k);
+        encoder.Send(&picture, keep);
+        ++done;
+    }
+    encoder.Send(nullptr, keep);
+}
+
 } // namespace
 
 std::uint64_t StepsAt(std::uint64_t frame, int fps) {
@@ -62,31 +136,25 @@ void Record(const Options& options, std::uint64_t frames, std::optional<Sound> s
             const std::filesystem::path& path) {
     const ContainerCodecs codecs = CodecsOf(options.container);
     const bool gif = options.container == Container::Gif;
-    snowscene::GreetingScene scene(options.seed);
-    const auto pictures = gif ? PalettePictures(scene.Surface(), options.scale)
-                              : YuvPictures(scene.Surface(), options.scale);
-
+    // Every run needs the same seed: the clock is read once, as the program reads it.
+    const std::uint32_t seed =
+        options.seed ? *options.seed
+                     : snow::MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
     MediaOutput output(codecs.muxer, path);
-    // A GIF counts its delays in hundredths of a second: one a snow step.
-    const AVRational timeBase = gif ? AVRational{1, 100} : AVRational{1, options.fps};
-    StreamEncoder video(
-        output, codecs.video,
-        [&](AVCodecContext& c) {
-            c.width = scene.Surface().Width() * options.scale;
-            c.height = scene.Surface().Height() * options.scale;
-            c.time_base = timeBase;
-            c.framerate = {options.fps, 1};
-            c.pix_fmt = pictures->Format();
-            if (!gif) {
-                DescribeYuvColours(c);
-            }
-        },
-        codecs.videoOptions);
+    const VideoSetup setup{options, codecs,
+                           seed,    SurfaceColours(snowscene::GreetingScene(seed).Surface()),
+                           gif,     output.WantsGlobalHeader()};
+
+    std::vector<StreamEncoder> encoders;
+    encoders.push_back(VideoEncoder(setup));
+    const int videoStream = output.AddStream(encoders.front().Context());
+    const AVRational videoTimeBase = encoders.front().Context().time_base;
 
     std::optional<StreamEncoder> audio;
+    int audioStream = -1;
     if (sound && codecs.audio != nullptr) {
         audio.emplace(
-            output, codecs.audio,
+            codecs.audio,
             [&](AVCodecContext& c) {
                 c.sample_rate = SampleRate;
                 c.time_base = {1, SampleRate};
@@ -94,7 +162,8 @@ void Record(const Options& options, std::uint64_t frames, std::optional<Sound> s
                 av_channel_layout_default(&c.ch_layout, 2);
                 c.sample_fmt = FloatFormatOf(*c.codec);
             },
-            "");
+            "", setup.globalHeader);
+        audioStream = output.AddStream(audio->Context());
     }
 
     // The last GIF frame keeps its own delay, not the one before it.
@@ -108,20 +177,43 @@ void Record(const Options& options, std::uint64_t frames, std::optional<Sound> s
     if (audio) {
         // The muxer holds the sound's packets (a few MB) until the pictures catch up.
         const std::int64_t total = SamplesAt(frames, options.fps);
-        SoundFrames(*sound, audio->Context(), total).EncodeUntil(total, *audio);
-        audio->Send(nullptr);
+        const AVRational audioTimeBase = audio->Context().time_base;
+        const PacketSink write = [&](AVPacket& packet) {
+            output.Write(packet, audioTimeBase, audioStream);
+        };
+        SoundFrames(*sound, audio->Context(), total).EncodeUntil(total, *audio, write);
+        audio->Send(nullptr, write);
         sound.reset();
     }
 
-    cli::Progress progress(frames, "frames");
-    for (std::uint64_t k = 0; k < frames; ++k) {
-        scene.StepTo(StepsAt(k, options.fps));
-        AVFrame& picture = pictures->From(scene.Surface());
-        picture.pts = static_cast<std::int64_t>(gif ? StepsAt(k, options.fps) : k);
-        video.Send(&picture);
-        progress.Advance(k + 1, 8);
+    const std::uint64_t runs = std::clamp<std::uint64_t>(
+        frames / (MinRunSeconds * static_cast<std::uint64_t>(options.fps)), 1, MaxRuns);
+    std::vector<Run> parts;
+    for (std::uint64_t i = 0; i < runs; ++i) {
+        parts.push_back({frames * i / runs, frames * (i + 1) / runs, {}});
+        if (i > 0) {
+            encoders.push_back(VideoEncoder(setup));
+        }
     }
-    video.Send(nullptr);
+    std::atomic<std::uint64_t> done{0};
+    std::vector<std::future<void>> running;
+    for (std::uint64_t i = 0; i < runs; ++i) {
+        running.push_back(std::async(std::launch::async,
+                                     [&, i] { EncodeRun(setup, encoders[i], parts[i], done); }));
+    }
+    cli::Progress progress(frames, "frames");
+    for (std::uint64_t i = 0; i < runs; ++i) {
+        while (running[i].wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            progress.Advance(done, 1);
+        }
+    }
+    for (std::uint64_t i = 0; i < runs; ++i) {
+        running[i].get(); // a run's error, in the order of the runs
+        for (PacketPtr& packet : parts[i].packets) {
+            output.Write(*packet, videoTimeBase, videoStream);
+        }
+        parts[i].packets.clear();
+    }
     output.Finish();
 }
 

@@ -74,7 +74,7 @@ void SoundFrames::Refill() {
     }
 }
 
-void SoundFrames::EncodeUntil(std::int64_t until, StreamEncoder& encoder) {
+void SoundFrames::EncodeUntil(std::int64_t until, StreamEncoder& encoder, const PacketSink& sink) {
     until = std::min(until, total_);
     while (sent_ < until) {
         const bool last = total_ - sent_ <= frameSize_;
@@ -92,7 +92,7 @@ void SoundFrames::EncodeUntil(std::int64_t until, StreamEncoder& encoder) {
                                static_cast<AVSampleFormat>(frame_->format));
         av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame_->data), count);
         frame_->pts = sent_;
-        encoder.Send(frame_.get());
+        encoder.Send(frame_.get(), sink);
         sent_ += count;
     }
 }

@@ -24,7 +24,7 @@ public:
     SoundFrames& operator=(const SoundFrames&) = delete;
 
     // Encodes the sound up to `until` samples from the start (the total at most).
-    void EncodeUntil(std::int64_t until, StreamEncoder& encoder);
+    void EncodeUntil(std::int64_t until, StreamEncoder& encoder, const PacketSink& sink);
 
 private:
     // Converts more of the sound into the FIFO; silence once the sound is used up.

@@ -2,21 +2,20 @@
 
 namespace tavrorecord {
 
-StreamEncoder::StreamEncoder(MediaOutput& output, const char* codecName,
+StreamEncoder::StreamEncoder(const char* codecName,
                              const std::function<void(AVCodecContext&)>& configure,
-                             const char* codecOptions)
-    : output_(output), packet_(av_packet_alloc()) {
+                             const char* codecOptions, bool globalHeader)
+    : packet_(av_packet_alloc()) {
     const AVCodec* codec = avcodec_find_encoder_by_name(codecName);
     if (codec == nullptr) {
         throw RecordError(std::string("FFmpeg has no ") + codecName + " encoder");
     }
     context_.reset(avcodec_alloc_context3(codec));
-    stream_ = avformat_new_stream(&output.Context(), nullptr);
-    if (!context_ || !stream_ || !packet_) {
+    if (!context_ || !packet_) {
         throw RecordError("out of memory for the " + std::string(codecName) + " encoder");
     }
     configure(*context_);
-    if (output.WantsGlobalHeader()) {
+    if (globalHeader) {
         context_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
     AVDictionary* options = nullptr;
@@ -24,12 +23,9 @@ StreamEncoder::StreamEncoder(MediaOutput& output, const char* codecName,
     const int opened = avcodec_open2(context_.get(), codec, &options);
     av_dict_free(&options);
     Check(opened, std::string("cannot open the ") + codecName + " encoder");
-    Check(avcodec_parameters_from_context(stream_->codecpar, context_.get()),
-          "cannot describe the stream");
-    stream_->time_base = context_->time_base;
 }
 
-void StreamEncoder::Send(const AVFrame* frame) {
+void StreamEncoder::Send(const AVFrame* frame, const PacketSink& sink) {
     Check(avcodec_send_frame(context_.get(), frame), "cannot encode");
     for (;;) {
         const int received = avcodec_receive_packet(context_.get(), packet_.get());
@@ -43,10 +39,8 @@ void StreamEncoder::Send(const AVFrame* frame) {
             // the last frame its time.
             packet_->duration = av_rescale_q(1, av_inv_q(context_->framerate), context_->time_base);
         }
-        // The muxer may have chosen another time base for the stream in its header.
-        av_packet_rescale_ts(packet_.get(), context_->time_base, stream_->time_base);
-        packet_->stream_index = stream_->index;
-        output_.Write(*packet_); // takes the packet's data, leaves it blank
+        sink(*packet_);
+        av_packet_unref(packet_.get());
     }
 }
 
