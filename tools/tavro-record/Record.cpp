@@ -25,6 +25,7 @@ struct ContainerCodecs {
     const char* videoOptions;
     const char* audio;
     int audioBitRate;
+    std::uint64_t runs; // encoders side by side, at the most
 };
 
 // x264 superfast at quality 17 and realtime VP9 keep the snow's one-pixel flakes within 40 dB
@@ -33,14 +34,20 @@ struct ContainerCodecs {
 ContainerCodecs CodecsOf(Container container) {
     switch (container) {
     case Container::Mp4:
-        return {"mp4", "libx264", "preset=superfast:crf=17:threads=2:profile=high", "aac", 192000};
+        return {"mp4", "libx264", "preset=superfast:crf=17:threads=2:profile=high",
+                "aac", 192000,    3};
     case Container::WebM:
-        return {"webm", "libvpx-vp9", "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0", "libopus",
-                128000};
+        // A libvpx encoder takes about 100 MB: one run only.
+        return {"webm",
+                "libvpx-vp9",
+                "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0:lag-in-frames=0",
+                "libopus",
+                128000,
+                1};
     case Container::Gif:
         break;
     }
-    return {"gif", "gif", "", nullptr, 0};
+    return {"gif", "gif", "", nullptr, 0, 3};
 }
 
 // The rendered sound is float: keep it float where the encoder takes it.
@@ -56,7 +63,6 @@ AVSampleFormat FloatFormatOf(const AVCodec& codec) {
 // The frames of a recording are cut into runs encoded side by side, each from a scene of its
 // own stepped to the run's start: the snow is the same, as the seed is. A run starts on a key
 // frame; without B-frames its packets follow the last run's in order.
-constexpr std::uint64_t MaxRuns = 3;
 constexpr std::uint64_t MinRunSeconds = 2;
 
 struct VideoSetup {
@@ -187,7 +193,7 @@ void Record(const Options& options, std::uint64_t frames, std::optional<Sound> s
     }
 
     const std::uint64_t runs = std::clamp<std::uint64_t>(
-        frames / (MinRunSeconds * static_cast<std::uint64_t>(options.fps)), 1, MaxRuns);
+        frames / (MinRunSeconds * static_cast<std::uint64_t>(options.fps)), 1, codecs.runs);
     std::vector<Run> parts;
     for (std::uint64_t i = 0; i < runs; ++i) {
         parts.push_back({frames * i / runs, frames * (i + 1) / runs, {}});

@@ -19,8 +19,8 @@ inline constexpr int SampleRate = 48000;
 
 // Renders `frames` frames of the greeting (and the sound, when given) into the file at
 // `path`, in the container of the options. The sound is encoded first and let go before
-// the pictures, so that the two never take memory together; the pictures are encoded in up
-// to three runs side by side. Throws RecordError, and
+// the pictures, so that the two never take memory together; the pictures are encoded in runs
+// side by side (three for MP4 and GIF, one for WebM, whose encoder is large). Throws RecordError, and
 // OutputWriteError when the file cannot take the bytes.
 void Record(const Options& options, std::uint64_t frames, std::optional<Sound> sound,
             const std::filesystem::path& path);
