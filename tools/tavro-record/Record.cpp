@@ -24,30 +24,44 @@ struct ContainerCodecs {
     const char* video;
     const char* videoOptions;
     const char* audio;
+    const char* audioOptions;
     int audioBitRate;
     std::uint64_t runs; // encoders side by side, at the most
 };
 
 // x264 superfast at quality 17 and realtime VP9 keep the snow's one-pixel flakes within 40 dB
-// and record faster than real time. Two x264 threads a run: on pictures that barely change,
-// more threads mostly wait on each other, and each costs about 12 MB.
+// and record faster than real time; AAC's fast coder takes half the time of its default. Two x264
+// threads a run: on pictures that barely change, more threads mostly wait on each other, and each
+// costs about 12 MB.
 ContainerCodecs CodecsOf(Container container) {
     switch (container) {
     case Container::Mp4:
-        return {"mp4", "libx264", "preset=superfast:crf=17:threads=2:profile=high",
-                "aac", 192000,    3};
+        return {.muxer = "mp4",
+                .video = "libx264",
+                .videoOptions = "preset=superfast:crf=17:threads=2:profile=high",
+                .audio = "aac",
+                .audioOptions = "aac_coder=fast",
+                .audioBitRate = 192000,
+                .runs = 3};
     case Container::WebM:
         // A libvpx encoder takes about 100 MB: one run only.
-        return {"webm",
-                "libvpx-vp9",
-                "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0:lag-in-frames=0",
-                "libopus",
-                128000,
-                1};
+        return {.muxer = "webm",
+                .video = "libvpx-vp9",
+                .videoOptions = "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0:lag-in-frames=0",
+                .audio = "libopus",
+                .audioOptions = "",
+                .audioBitRate = 128000,
+                .runs = 1};
     case Container::Gif:
         break;
     }
-    return {"gif", "gif", "", nullptr, 0, 3};
+    return {.muxer = "gif",
+            .video = "gif",
+            .videoOptions = "",
+            .audio = nullptr,
+            .audioOptions = "",
+            .audioBitRate = 0,
+            .runs = 3};
 }
 
 // The rendered sound is float: keep it float where the encoder takes it.
@@ -168,7 +182,7 @@ void Record(const Options& options, std::uint64_t frames, std::optional<Sound> s
                 av_channel_layout_default(&c.ch_layout, 2);
                 c.sample_fmt = FloatFormatOf(*c.codec);
             },
-            "", setup.globalHeader);
+            codecs.audioOptions, setup.globalHeader);
         audioStream = output.AddStream(audio->Context());
     }
 

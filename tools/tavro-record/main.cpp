@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ void Run(const tavrorecord::Options& options) {
     if (options.music) {
         music::RenderedAudio audio = music::RenderTuneOffline(tune->path.string(), SampleRate);
         sound = Sound{audio.sampleRate, audio.channels, std::move(audio.samples)};
+        // The synthesiser and its SoundFont are gone; hand their memory back before the
+        // encoders take theirs, or the peak is the sum of both.
+        malloc_trim(0);
     }
 
     cli::SafeOutput output(options.out);
