@@ -42,7 +42,7 @@ expect_field Architecture "$(dpkg --print-architecture)"
 # One dependency a line, versions left out: "libc6 (>= 2.34)" reads "libc6".
 depends=$(dpkg-deb --field "$deb" Depends | sed 's/, /\n/g; s/ ([^)]*)//g')
 for needed in libc6 libqt6core6 libqt6widgets6 libfluidsynth3 qt6-qpa-plugins \
-    'fluid-soundfont-gm | sf3-soundfont-gm'; do
+    'fluid-soundfont-gm | sf3-soundfont-gm' libavcodec59 libavformat59 libswscale6 libswresample4; do
     grep -qxF "$needed" <<<"$depends" ||
         fail "Depends lacks \"$needed\": $(dpkg-deb --field "$deb" Depends)"
 done
@@ -52,5 +52,7 @@ owners=$(dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u)
 
 dpkg -x "$deb" "$work/root" || fail "dpkg -x cannot unpack $deb"
 "$(dirname "$0")/installed-files.sh" "$work/root" "$tune"
-file -b "$work/root/usr/bin/tavro" | grep -q ', stripped' ||
-    fail "the packaged program is not stripped: $(file -b "$work/root/usr/bin/tavro")"
+for program in tavro tavro-record; do
+    file -b "$work/root/usr/bin/$program" | grep -q ', stripped' ||
+        fail "the packaged $program is not stripped: $(file -b "$work/root/usr/bin/$program")"
+done
