@@ -10,15 +10,15 @@ namespace music {
 
 namespace {
 
-// The close fades out over 220 samples (10 ms at 22.05 kHz) rather than cutting the wave:
+// The close fades out over 480 samples (10 ms at 48 kHz) rather than cutting the wave:
 // no click.
-constexpr float FadeStep = 1.0F / 220.0F;
+constexpr float FadeStep = 1.0F / 480.0F;
 // Bounds the wait for the fade when the output has stalled.
 constexpr std::chrono::milliseconds FadeWait{250};
 
 } // namespace
 
-FluidDevice::FluidDevice(Parts parts, const midi::MidiTune& tune, Sources sources,
+FluidDevice::FluidDevice(FluidParts parts, const midi::MidiTune& tune, Sources sources,
                          PlaybackEnded ended)
     : tempo_(tune.tempo), endTick_(tune.endTick), lengthMs_(tune.lengthMs),
       sources_(std::move(sources)), ended_(std::move(ended)), parts_(std::move(parts)) {
@@ -75,8 +75,7 @@ int FluidDevice::Render(void* data, int frames, int /*nfx*/, float** /*fx*/, int
                         float** out) {
     auto& device = *static_cast<FluidDevice*>(data);
     const std::lock_guard lock(device.renderMutex_);
-    // The output gives no effect buffers: reverb and chorus go into the dry ones.
-    fluid_synth_process(device.parts_.synth.get(), frames, nout, out, nout, out);
+    Synthesise(device.parts_.synth.get(), frames, nout, out);
     // A run that stops before its last tick failed (FluidSynth refused something late).
     if (!device.endTold_ &&
         fluid_player_get_status(device.parts_.player.get()) == FLUID_PLAYER_DONE) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FluidHandles.h"
 #include "MidiFile.h"
+#include "Synthesis.h"
 #include "music/MediaDevice.h"
 
 #include <atomic>
@@ -17,17 +17,12 @@ namespace music {
 // The player then advances as the output asks for samples.
 class FluidDevice final : public MediaDevice {
 public:
-    struct Parts {
-        FluidPtr<fluid_settings_t> settings;
-        FluidPtr<fluid_synth_t> synth;   // still without a SoundFont
-        FluidPtr<fluid_player_t> player; // with the tune queued
-    };
     struct Sources {
         std::vector<std::string> soundFonts; // tried in order
         std::vector<std::string> audioDrivers;
     };
 
-    FluidDevice(Parts parts, const midi::MidiTune& tune, Sources sources, PlaybackEnded ended);
+    FluidDevice(FluidParts parts, const midi::MidiTune& tune, Sources sources, PlaybackEnded ended);
     ~FluidDevice() override;
     FluidDevice(const FluidDevice&) = delete;
     FluidDevice& operator=(const FluidDevice&) = delete;
@@ -63,7 +58,7 @@ private:
     bool silent_ = false;
 
     // Released in reverse: output, player, synthesiser with its SoundFont, settings.
-    Parts parts_;
+    FluidParts parts_;
     FluidPtr<fluid_audio_driver_t> driver_;
 };
 

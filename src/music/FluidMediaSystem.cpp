@@ -5,6 +5,7 @@
 #include "FluidImage.h"
 #include "MediaFile.h"
 #include "SoundFonts.h"
+#include "Synthesis.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,9 +14,7 @@ namespace music {
 
 namespace {
 
-// Half the CD rate, as the sound cards of the time played MIDI: half the synthesis cost,
-// which is most of what playing costs.
-constexpr double SampleRate = 22050.0;
+constexpr int SampleRate = DefaultSampleRate;
 // Samples rendered per output request, 93 ms: fewer wake-ups cost less than the synthesis
 // saved above, and the close still comes within a tenth of a second.
 constexpr int PeriodFrames = 2048;
@@ -34,12 +33,12 @@ OpenResult Refused(MciCode code) {
 } // namespace
 
 OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded ended) {
-    FluidPtr<fluid_settings_t> settings(new_fluid_settings());
-    if (!settings) {
+    const FluidPtr<fluid_settings_t> probe(new_fluid_settings());
+    if (!probe) {
         return Refused(mci::OutOfMemory);
     }
     // The device comes first, chosen by the extension; without a SoundFont there is none.
-    auto fonts = PresentSoundFonts(config_.soundFonts.value_or(DefaultSoundFonts(settings.get())));
+    auto fonts = PresentSoundFonts(config_.soundFonts.value_or(DefaultSoundFonts(probe.get())));
     if (!IsMidiName(elementName) || fonts.empty()) {
         return Refused(mci::NoDeviceForExtension);
     }
@@ -54,29 +53,17 @@ OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded 
         return Refused(mci::InvalidFile);
     }
 
-    fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
-    fluid_settings_setnum(settings.get(), "synth.sample-rate", SampleRate);
-    fluid_settings_setint(settings.get(), "audio.period-size", PeriodFrames);
-    FluidPtr<fluid_synth_t> synth(new_fluid_synth(settings.get()));
-    if (!synth) {
-        return Refused(mci::CannotLoadDriver);
+    FluidPartsResult made = MakeFluidParts(FluidReadableCopy(file.bytes, read.tune), SampleRate);
+    if (made.code != mci::Ok) {
+        return Refused(made.code);
     }
-    FluidPtr<fluid_player_t> player(new_fluid_player(synth.get()));
-    const FluidImage image = FluidReadableCopy(file.bytes, read.tune);
-    if (!player ||
-        fluid_player_add_mem(player.get(), image.bytes.data(), image.bytes.size()) != FLUID_OK) {
-        return Refused(mci::OutOfMemory);
-    }
-    if (image.fixedMicrosPerQuarter) {
-        fluid_player_set_tempo(player.get(), FLUID_PLAYER_TEMPO_EXTERNAL_MIDI,
-                               *image.fixedMicrosPerQuarter);
-    }
+    fluid_settings_setint(made.parts.settings.get(), "audio.period-size", PeriodFrames);
 
     FluidDevice::Sources sources{
-        std::move(fonts), config_.audioDrivers.value_or(DefaultAudioDrivers(settings.get()))};
-    auto device = std::make_unique<FluidDevice>(
-        FluidDevice::Parts{std::move(settings), std::move(synth), std::move(player)}, read.tune,
-        std::move(sources), std::move(ended));
+        std::move(fonts),
+        config_.audioDrivers.value_or(DefaultAudioDrivers(made.parts.settings.get()))};
+    auto device = std::make_unique<FluidDevice>(std::move(made.parts), read.tune,
+                                                std::move(sources), std::move(ended));
     return {mci::Ok, ++lastDeviceId_, std::move(device)};
 }
 
