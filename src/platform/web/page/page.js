@@ -1,6 +1,10 @@
-// The page around the program: it places the surface, presents its pixels, shows the boxes,
-// plays the tune, tells when the page is first active, and starts the program.
+// The page around the program: it places the surface and shows its pixels, produces the
+// events of the program's loop (timer ticks, the first activation, closed boxes, the tune's
+// end), shows the boxes and plays the tune. The program reaches it through library.js.
 'use strict';
+
+const TavroEvent = { Tick: 1, Activated: 2, BoxClosed: 3, TuneEnded: 4 };
+const TavroTuneOutcome = { Successful: 0, Failure: 3 };
 
 class TavroPage {
   constructor() {
@@ -8,9 +12,13 @@ class TavroPage {
     this.context = this.surface.getContext('2d', { alpha: false });
     this.hint = document.getElementById('hint');
     this.tune = document.getElementById('tune');
+    this.checking = TavroPage.checkingRequest();
+    this.queue = []; // events for the program's loop, oldest first
+    this.wake = null; // resumes the program's loop when it waits for an event
+    this.timers = new Map(); // target -> { interval, due, pending, handle }
     this.steps = 0;
-    this.pixels = null; // an ImageData over the program's memory, remade if that memory grows
-    this.dirty = null; // the part written since the last frame: [left, top, right, bottom)
+    this.pixels = null;
+    this.dirty = null; // [left, top, right, bottom) written since the last frame
     this.frameRequested = false;
     this.firstFrameShown = false;
     this.place();
@@ -18,14 +26,24 @@ class TavroPage {
     this.watchPixelRatio();
   }
 
+  // `#seed=N&ticks=T`: the checking run, or null for the greeting as it is.
+  static checkingRequest() {
+    const match = /^#seed=(\d{1,10})&ticks=(\d{1,15})$/.exec(location.hash);
+    if (!match || Number(match[1]) > 0xFFFFFFFF) {
+      return null;
+    }
+    return { seed: Number(match[1]), ticks: Number(match[2]) };
+  }
+
+  // --- Layout
+
   // The largest whole number of device pixels per surface pixel that fits the viewport, or,
-  // where not even one fits, whatever fits. Placed on whole device pixels, centred.
+  // where not even one fits, whatever fits. Centred, its corner on a device pixel.
   place() {
     const ratio = window.devicePixelRatio || 1;
     const viewWidth = document.documentElement.clientWidth;
     const viewHeight = document.documentElement.clientHeight;
-    const width = this.surface.width;
-    const height = this.surface.height;
+    const { width, height } = this.surface;
     const whole = Math.floor(Math.min((viewWidth * ratio) / width, (viewHeight * ratio) / height));
     const scale = whole >= 1 ? whole / ratio : Math.min(viewWidth / width, viewHeight / height);
     const onDevicePixel = (css) => Math.round(css * ratio) / ratio;
@@ -45,29 +63,27 @@ class TavroPage {
     }, { once: true });
   }
 
-  // `#seed=N&ticks=T`: the checking run, or null for the greeting as it is.
-  static checkingRequest() {
-    const match = /^#seed=(\d{1,10})&ticks=(\d{1,15})$/.exec(location.hash);
-    if (!match) {
-      return null;
-    }
-    const seed = Number(match[1]);
-    return seed <= 0xFFFFFFFF ? { seed, ticks: Number(match[2]) } : null;
-  }
+  // --- The surface
 
-  // The surface's pixels live in the program's memory as 0xAABBGGRR, which is RGBA in bytes.
-  bindPixels(memory, address) {
-    const bytes = this.surface.width * this.surface.height * 4;
+  // The program's pixels are rows of 0xFFBBGGRR, RGBA bytes as ImageData takes them; the
+  // view is made again whenever the program's memory has grown.
+  bindSurface(memory, address, width, height) {
+    if (this.surface.width !== width || this.surface.height !== height) {
+      this.surface.width = width;
+      this.surface.height = height;
+      this.place();
+    }
+    let view = null;
     this.pixels = () => {
-      if (!this.view || this.view.data.buffer !== memory.buffer) {
-        this.view = new ImageData(new Uint8ClampedArray(memory.buffer, address, bytes),
-                                  this.surface.width, this.surface.height);
+      if (!view || view.data.buffer !== memory.buffer) {
+        view = new ImageData(new Uint8ClampedArray(memory.buffer, address, width * height * 4),
+                             width, height);
       }
-      return this.view;
+      return view;
     };
   }
 
-  // Marks a part of the surface as written; the next animation frame shows it.
+  // Part of the surface has been written; the next animation frame shows it.
   written(left, top, right, bottom, steps) {
     this.steps = steps;
     const d = this.dirty;
@@ -93,23 +109,97 @@ class TavroPage {
     }
   }
 
-  // Calls back once, when the page is first both visible and focused.
-  whenFirstActive(callback) {
+  // --- The program's events
+
+  push(event) {
+    this.queue.push(event);
+    if (this.wake) {
+      const wake = this.wake;
+      this.wake = null;
+      wake();
+    }
+  }
+
+  // The oldest event, or null. An entry with a count stands for that many in a row.
+  take() {
+    const event = this.queue[0];
+    if (!event) {
+      return null;
+    }
+    if (event.count > 1) {
+      event.count -= 1;
+      return event;
+    }
+    this.queue.shift();
+    const timer = event.kind === TavroEvent.Tick && this.timers.get(event.target);
+    if (timer) {
+      timer.pending = false;
+    }
+    return event;
+  }
+
+  // Ticks every interval; one that falls due while the last is still waiting is dropped, so a
+  // busy or background page never runs a burst of them to catch up. The checking run has no
+  // clock: its ticks all come at once after the activation.
+  startTimer(target, interval) {
+    const timer = { interval, due: performance.now() + interval, pending: false, handle: 0 };
+    this.timers.set(target, timer);
+    if (!this.checking) {
+      this.schedule(target, timer);
+    }
+  }
+
+  schedule(target, timer) {
+    timer.handle = setTimeout(() => {
+      const now = performance.now();
+      if (!timer.pending) {
+        timer.pending = true;
+        this.push({ target, kind: TavroEvent.Tick });
+      }
+      // The cadence is kept through small delays; after a long one it starts afresh.
+      timer.due = timer.due + timer.interval > now ? timer.due + timer.interval
+                                                   : now + timer.interval;
+      this.schedule(target, timer);
+    }, Math.max(0, timer.due - performance.now()));
+  }
+
+  stopTimer(target) {
+    const timer = this.timers.get(target);
+    if (timer) {
+      clearTimeout(timer.handle);
+      this.timers.delete(target);
+      this.queue = this.queue.filter((e) => !(e.kind === TavroEvent.Tick && e.target === target));
+    }
+  }
+
+  // The first time the page is both visible and focused; in the checking run, at once,
+  // followed by all of its ticks.
+  watchActivation(target) {
+    if (this.checking) {
+      this.push({ target, kind: TavroEvent.Activated });
+      for (const timer of this.timers.keys()) {
+        if (this.checking.ticks > 0) {
+          this.push({ target: timer, kind: TavroEvent.Tick, count: this.checking.ticks });
+        }
+      }
+      return;
+    }
     const check = () => {
       if (document.visibilityState === 'visible' && document.hasFocus()) {
         window.removeEventListener('focus', check);
         document.removeEventListener('visibilitychange', check);
-        callback();
+        this.push({ target, kind: TavroEvent.Activated });
       }
     };
     window.addEventListener('focus', check);
     document.addEventListener('visibilitychange', check);
-    queueMicrotask(check);
+    check();
   }
 
-  // A box with a caption, a stop sign, a text and one OK button; the rest of the page goes
-  // on behind it. Calls back when it is closed.
-  showBox(caption, text, closed) {
+  // --- Boxes
+
+  // A caption, a stop sign, a text and one OK button; modal, while the page goes on behind.
+  showBox(target, caption, text) {
     const box = document.createElement('dialog');
     box.className = 'box';
     box.setAttribute('role', 'alertdialog');
@@ -134,35 +224,78 @@ class TavroPage {
     box.append(heading, body, form);
     box.addEventListener('close', () => {
       box.remove();
-      closed();
+      this.push({ target, kind: TavroEvent.BoxClosed });
     }, { once: true });
     document.body.append(box);
     box.showModal();
     ok.focus();
   }
 
-  // Starts the tune. A browser that wants a gesture first gets the hint, and the tune starts
-  // at the first click, key or touch. Calls back with false if it can never start.
-  playTune(refused) {
-    // The events that count as a person's activation in current browsers.
-    const gestures = ['click', 'keydown', 'pointerup', 'touchend'];
+  // --- The tune
+
+  // 0 when the page holds a tune this browser can play; 1 when it holds none; 2 when the
+  // browser cannot play its kind.
+  openTune() {
+    const source = this.tune && this.tune.getAttribute('src');
+    if (!source || !/^data:audio\/[a-z0-9.+-]+;base64,./.test(source)) {
+      return 1;
+    }
+    const kind = source.slice(5, source.indexOf(';'));
+    return this.tune.canPlayType(kind) === '' ? 2 : 0;
+  }
+
+  // Starts the tune once. A browser that wants a gesture first gets the hint, and the tune
+  // starts at the first click, key or touch. Its end, or a refusal that no gesture can
+  // lift, is told to target.
+  playTune(target) {
+    const tune = this.tune;
+    const gestures = ['click', 'keydown', 'pointerup', 'touchend']; // what counts as activation
     const onGesture = () => attempt(false);
     const stopWaiting = () => {
       gestures.forEach((g) => window.removeEventListener(g, onGesture, true));
       this.hint.hidden = true;
     };
     const attempt = (first) => {
-      this.tune.play().then(stopWaiting, (error) => {
+      tune.play().then(stopWaiting, (error) => {
         if (error.name !== 'NotAllowedError') {
           stopWaiting();
-          refused();
+          this.push({ target, kind: TavroEvent.TuneEnded, value: TavroTuneOutcome.Failure });
         } else if (first) {
           this.hint.hidden = false;
           gestures.forEach((g) => window.addEventListener(g, onGesture, true));
         }
       });
     };
-    this.tune.addEventListener('playing', () => { this.hint.hidden = true; }, { once: true });
+    tune.loop = false;
+    this.tuneEnded = () => this.push({ target, kind: TavroEvent.TuneEnded,
+                                       value: TavroTuneOutcome.Successful });
+    tune.addEventListener('ended', this.tuneEnded, { once: true });
+    this.stopWaitingForGesture = stopWaiting;
     attempt(true);
   }
+
+  // The device's close: silence at once, nothing told afterwards.
+  closeTune() {
+    if (this.stopWaitingForGesture) {
+      this.stopWaitingForGesture();
+    }
+    if (this.tuneEnded) {
+      this.tune.removeEventListener('ended', this.tuneEnded);
+    }
+    this.tune.pause();
+  }
+}
+
+// Starts the program once the page is laid out. Its WebAssembly is inlined in base64.
+function startTavro(wasmBase64) {
+  const page = new TavroPage();
+  const text = atob(wasmBase64);
+  const wasmBinary = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) {
+    wasmBinary[i] = text.charCodeAt(i);
+  }
+  createTavro({
+    tavroPage: page,
+    wasmBinary,
+  }).catch((error) => console.error('tavro:', error));
 }
