@@ -76,4 +76,4 @@ void TForm1::inittavro(platform::TObject* /*Sender*/) {
     snow::Seed(Snow, Form1->Canvas(), Random, Form1->Width(), Form1->Height());
 }
 
-void movetavro() { snow::movetavro(Snow, Form1->Canvas(), Random); }
+void movetavro() { snow::MoveFlakes(Snow, Form1->Canvas(), Random); }

@@ -32,7 +32,7 @@ void PaintWholeClient(benchmark::State& state) {
     const platform::PixelBuffer target{pixels.data(), width, height, stride, 0xFF000000u};
     const platform::ImageControl image{{0, 8, 585, 441}, picture.Bitmap()};
     for (auto _ : state) {
-        platform::PaintWindowRegion(target, {0, 0, width, height}, {0, 0}, image);
+        platform::PaintWindowRegion(target, {0, 0, width, height}, {0, 0}, image, 0x000000);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * width * height);

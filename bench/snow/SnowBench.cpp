@@ -40,7 +40,7 @@ void RunSteps(benchmark::State& state, snow::MemorySurface surface) {
     FixedSeed random{{}, 12345};
     snow::Seed(field, surface, random, 593, 468);
     for (auto _ : state) {
-        snow::movetavro(field, surface, random);
+        snow::MoveFlakes(field, surface, random);
         benchmark::ClobberMemory();
     }
 }

@@ -1,23 +1,11 @@
 #include "TMediaPlayer.h"
 
-#include "FluidMediaSystem.h"
+#include "platform/Backend.h"
 #include "platform/Exceptions.h"
-#include "platform/MainThread.h"
 
 #include <utility>
 
 namespace music {
-
-namespace {
-
-std::shared_ptr<MediaSystem> SharedFluidSystem() {
-    static const auto system = std::make_shared<FluidMediaSystem>(FluidConfig{});
-    return system;
-}
-
-} // namespace
-
-TMediaPlayer::TMediaPlayer(std::string name) : TMediaPlayer(std::move(name), SharedFluidSystem()) {}
 
 TMediaPlayer::TMediaPlayer(std::string name, std::shared_ptr<MediaSystem> system)
     : TControl(std::move(name)), system_(std::move(system)),
@@ -97,7 +85,7 @@ std::int64_t TMediaPlayer::Position() const {
 
 void TMediaPlayer::Deliver(std::weak_ptr<NoticeTarget> target, TMPNotifyValues outcome,
                            Origin origin) {
-    platform::PostToMainThread([target = std::move(target), outcome, origin] {
+    platform::backend::PostToMainThread([target = std::move(target), outcome, origin] {
         if (const auto alive = target.lock()) {
             alive->player->Notify(outcome, origin);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "music/DefaultMediaSystem.h"
 #include "music/MediaDevice.h"
 #include "platform/TControl.h"
 
@@ -14,8 +15,10 @@ namespace music {
 // It is only ever hidden here, so it draws no buttons.
 class TMediaPlayer : public platform::TControl {
 public:
-    // Plays through FluidSynth.
-    explicit TMediaPlayer(std::string name);
+    // Plays through the program's media layer. Inline, so that the program that makes such
+    // a player is the one that links a media layer.
+    explicit TMediaPlayer(std::string name)
+        : TMediaPlayer(std::move(name), DefaultMediaSystem()) {}
     TMediaPlayer(std::string name, std::shared_ptr<MediaSystem> system);
     ~TMediaPlayer() override;
 

@@ -25,6 +25,11 @@ TNotifyEvent EventValue(const Property& property, const HandlerResolver& resolve
     return resolve(ValueOf<HandlerName>(property).name);
 }
 
+bool IgnoredProperty(const std::string& name) {
+    return name.starts_with("Font.") || name == "PixelsPerInch" || name == "TextHeight" ||
+           name == "TabOrder";
+}
+
 void UnknownProperty(const Property& property) {
     throw EReadError("La propri\u00e9t\u00e9 " + property.name + " n'existe pas");
 }

@@ -48,6 +48,12 @@ const std::string& TextValue(const Property& property);
 std::span<const std::uint8_t> BinaryValue(const Property& property);
 TNotifyEvent EventValue(const Property& property, const HandlerResolver& resolve);
 
+// The settings a description may carry that are read and have no effect here, whatever the
+// component: the font and the display metrics it was laid out for (only a scaling to other
+// metrics would use them, and the layout is not scaled) and the tab order (no control here
+// can take the focus).
+[[nodiscard]] bool IgnoredProperty(const std::string& name);
+
 [[noreturn]] void UnknownProperty(const Property& property);
 
 } // namespace platform

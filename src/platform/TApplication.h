@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backend.h"
 #include "TComponent.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ public:
     void SetTitle(const std::string& title);
     [[nodiscard]] const std::string& Title() const { return title_; }
     // The icon of the application and of every window without its own, from .ico data.
-    void SetIcon(std::span<const std::uint8_t> icoData);
+    void SetIcon(std::span<const std::uint8_t> icoData) { backend::SetApplicationIcon(icoData); }
 
     // Sets reference to the new form before building it, back to null if building fails.
     template <class F>
@@ -58,13 +59,13 @@ public:
     [[nodiscard]] bool Terminated() const { return terminated_; }
     [[nodiscard]] TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-    // Runs a handler; an error it raises is reported in a box and the program goes on.
+    // Runs a handler; an error it raises is reported in a box and the program goes on. What
+    // the handler drew is handed to the screen as it returns.
     void CallHandler(const std::function<void()>& handler);
     void HandleException(const std::exception& error);
     // The start-up failure box; the caller then ends the program with exit code 1.
     void ShowStartupFailure(const std::exception& error);
 
-    void PaintPendingRegions();
     // The ending: every form hidden and destroyed, the main form last.
     void DestroyForms();
 

@@ -16,10 +16,13 @@ public:
 
     [[nodiscard]] const std::string& Name() const { return name_; }
 
-    // One setting from the description; raises EReadError for a setting it does not have.
+    // One setting from the description; raises EReadError for a setting it does not have
+    // and that is not one of the ignored ones.
     virtual void ReadProperty(const Property& property, const HandlerResolver& resolve) {
         (void)resolve;
-        UnknownProperty(property);
+        if (!IgnoredProperty(property.name)) {
+            UnknownProperty(property);
+        }
     }
 
     // Called once the whole description has been read.

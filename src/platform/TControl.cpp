@@ -13,8 +13,6 @@ void TControl::ReadProperty(const Property& property, const HandlerResolver& res
         Height = IntegerValue(property);
     } else if (property.name == "Visible") {
         Visible = BooleanValue(property);
-    } else if (property.name == "TabOrder") {
-        TabOrder = IntegerValue(property);
     } else {
         TComponent::ReadProperty(property, resolve);
     }

@@ -16,7 +16,6 @@ public:
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     bool Visible = true;
-    std::int32_t TabOrder = 0;
 
     void ReadProperty(const Property& property, const HandlerResolver& resolve) override;
     [[nodiscard]] bool IsControl() const override { return true; }

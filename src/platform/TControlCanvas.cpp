@@ -1,53 +1,89 @@
 #include "TControlCanvas.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
-TControlCanvas::TControlCanvas() { Resize(0, 0); }
+TControlCanvas::TControlCanvas() { Resize({0, 0}, clBlack); }
 
-void TControlCanvas::Resize(int width, int height) {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
-    // RGBX8888 keeps red in the lowest byte, as our colours do: no swizzle per call.
-    image_ = QImage(std::max(width_, 1), std::max(height_, 1), QImage::Format_RGBX8888);
-    image_.fill(Qt::black);
-    bits_ = reinterpret_cast<std::uint32_t*>(image_.bits());
-    stride_ = image_.bytesPerLine() / 4;
+void TControlCanvas::Resize(Size size, TColor fill) {
+    width_ = std::max(size.width, 0);
+    height_ = std::max(size.height, 0);
+    stride_ = Stride();
+    bits_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(std::max(height_, 1)),
+                 fill | Opaque);
+    data_ = bits_.data();
     writes_.clear();
-    SetVisibleRect(QRect(static_cast<int>(visibleLeft_), static_cast<int>(visibleTop_),
-                         static_cast<int>(visibleWidth_), static_cast<int>(visibleHeight_)));
+    areas_.clear();
+    SetVisibleRect(visible_);
 }
 
-void TControlCanvas::SetVisibleRect(const QRect& visible) {
-    const QRect clipped = visible.intersected(QRect(0, 0, width_, height_));
-    visibleLeft_ = clipped.left();
-    visibleTop_ = clipped.top();
-    visibleWidth_ = static_cast<std::uint64_t>(clipped.isEmpty() ? 0 : clipped.width());
-    visibleHeight_ = static_cast<std::uint64_t>(clipped.isEmpty() ? 0 : clipped.height());
+void TControlCanvas::SetVisibleRect(Rect visible) {
+    visible_ = visible;
+    const Rect clipped{std::max(visible.left, 0), std::max(visible.top, 0),
+                       std::min(visible.right, width_), std::min(visible.bottom, height_)};
+    const bool empty = clipped.Empty();
+    visibleLeft_ = clipped.left;
+    visibleTop_ = clipped.top;
+    visibleWidth_ = empty ? 0 : static_cast<std::uint64_t>(clipped.right - clipped.left);
+    visibleHeight_ = empty ? 0 : static_cast<std::uint64_t>(clipped.bottom - clipped.top);
 }
 
-const std::vector<TControlCanvas::Written>& TControlCanvas::TakeWrites() {
+void TControlCanvas::Scroll(int dx, int dy) {
+    const int keptWidth = width_ - std::abs(dx);
+    const int keptHeight = height_ - std::abs(dy);
+    if (keptWidth > 0 && keptHeight > 0) {
+        // Rows in the order that never reads a row already overwritten.
+        const int fromX = std::max(-dx, 0);
+        const int toX = std::max(dx, 0);
+        auto moveRow = [&](int y) {
+            std::memmove(data_ + Offset(toX, y), data_ + Offset(fromX, y - dy),
+                         static_cast<std::size_t>(keptWidth) * sizeof(std::uint32_t));
+        };
+        if (dy > 0) {
+            for (int y = height_ - 1; y >= dy; --y) {
+                moveRow(y);
+            }
+        } else {
+            for (int y = 0; y < height_ + dy; ++y) {
+                moveRow(y);
+            }
+        }
+    }
+    writes_.clear();
+    areas_.push_back(Bounds());
+}
+
+void TControlCanvas::GroupWrites() {
     for (auto& group : groups_) {
         group.points.clear();
     }
     std::sort(writes_.begin(), writes_.end());
     writes_.erase(std::unique(writes_.begin(), writes_.end()), writes_.end());
     for (const std::uint32_t at : writes_) {
-        const auto colour = bits_[at] & 0x00FFFFFFu;
+        const auto colour = data_[at] & 0x00FFFFFFu;
         auto group = std::find_if(groups_.begin(), groups_.end(),
                                   [colour](const Written& w) { return w.colour == colour; });
         if (group == groups_.end()) {
             groups_.push_back({colour, {}});
             group = groups_.end() - 1;
         }
-        group->points.emplace_back(static_cast<int>(at % static_cast<std::uint32_t>(stride_)),
-                                   static_cast<int>(at / static_cast<std::uint32_t>(stride_)));
+        group->points.push_back({static_cast<int>(at % static_cast<std::uint32_t>(stride_)),
+                                 static_cast<int>(at / static_cast<std::uint32_t>(stride_))});
     }
     writes_.clear();
     // Colours no longer written go, so the list stays as short as the colours in use.
     std::erase_if(groups_, [](const Written& w) { return w.points.empty(); });
-    return groups_;
+}
+
+const TControlCanvas::Changes& TControlCanvas::TakeChanges() {
+    GroupWrites();
+    presentedAreas_.swap(areas_);
+    areas_.clear();
+    changes_ = {groups_, presentedAreas_};
+    return changes_;
 }
 
 } // namespace platform

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "Colors.h"
+#include "graphics/Geometry.h"
+#include "graphics/WindowPaint.h"
 
-#include <QImage>
-#include <QRect>
-#include <QRegion>
-
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform {
 
 // The window's client-area pixels, one read or write at a time, as the screen shows them.
-// Holds the window's retained image; pixels outside the part of the client area that can
-// be seen read CLR_INVALID and ignore writes. Every write is remembered until the window
-// sends it to the screen.
+// Holds the window's retained pixels; pixels outside the part of the client area that can
+// be seen read CLR_INVALID and ignore writes. It records every change (single pixels
+// written, areas painted afresh) until the window hands them to the screen.
 class TControlCanvas {
 public:
     TControlCanvas();
@@ -35,20 +36,36 @@ public:
     }
 
     // The window's side.
-    static constexpr std::uint32_t Opaque = 0xFF000000u; // the image's unused byte, kept at 255
-    void Resize(int width, int height);                  // contents are lost
-    void SetVisibleRect(const QRect& visible);           // client coordinates; empty when hidden
-    [[nodiscard]] QImage& Image() { return image_; }
+    // Every stored pixel has its unused top byte at 255: rows of 0xFFBBGGRR are RGBA bytes with
+    // an opaque alpha, which toolkits and browsers take as they are.
+    static constexpr std::uint32_t Opaque = 0xFF000000u;
+    void Resize(Size size, TColor fill);          // contents and unpresented changes are lost
+    void SetVisibleRect(Rect visible);            // client coordinates; empty when hidden
+    // Moves the contents by (dx, dy) as the window scrolls; what comes in from outside keeps
+    // its old pixels until painted. Unpresented writes become one change of the whole area.
+    void Scroll(int dx, int dy);
+    // Where the window paints ground and picture; each area painted must then be Repainted.
+    [[nodiscard]] PixelBuffer Buffer() { return {bits_.data(), width_, height_, Stride(), Opaque}; }
+    void Repainted(Rect area) { areas_.push_back(area); }
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }
+    [[nodiscard]] Rect Bounds() const { return {0, 0, width_, height_}; }
+    // Rows top first, Stride() pixels apart; at least one pixel even when the size is empty.
+    [[nodiscard]] const std::uint32_t* Bits() const { return bits_.data(); }
+    [[nodiscard]] std::ptrdiff_t Stride() const { return std::max(width_, 1); }
 
-    // The pixels written since the last call, grouped by their colour now, then forgotten.
+    // The pixels written since the last call, grouped by their colour now.
     struct Written {
         TColor colour;
-        std::vector<QPoint> points;
+        std::vector<Point> points;
     };
-    const std::vector<Written>& TakeWrites(); // valid until the next call
-    void ForgetWrites() { writes_.clear(); }
+    struct Changes {
+        std::span<const Written> pixels;
+        std::span<const Rect> areas; // painted afresh: show them whole
+        [[nodiscard]] bool Empty() const { return pixels.empty() && areas.empty(); }
+    };
+    // What changed since the last call, then forgotten; valid until the next call.
+    const Changes& TakeChanges();
 
 private:
     // The bounds are 64-bit so that a 32-bit pixel store cannot alias them and force a
@@ -61,20 +78,25 @@ private:
         return static_cast<std::ptrdiff_t>(y) * stride_ + x;
     }
     [[nodiscard]] std::uint32_t& Pixel(std::int32_t x, std::int32_t y) const {
-        return bits_[Offset(x, y)];
+        return data_[Offset(x, y)];
     }
+    void GroupWrites();
 
-    QImage image_;
-    std::uint32_t* bits_ = nullptr;
-    std::ptrdiff_t stride_ = 0; // in pixels
+    std::vector<std::uint32_t> bits_;
+    std::uint32_t* data_ = nullptr;
+    std::ptrdiff_t stride_ = 1; // in pixels
     int width_ = 0;
     int height_ = 0;
+    Rect visible_{0, 0, 0, 0};
     std::int64_t visibleLeft_ = 0;
     std::int64_t visibleTop_ = 0;
     std::uint64_t visibleWidth_ = 0;
     std::uint64_t visibleHeight_ = 0;
-    std::vector<std::uint32_t> writes_; // pixel offsets in the image, as written
+    std::vector<std::uint32_t> writes_; // pixel offsets, as written
     std::vector<Written> groups_;       // kept between calls: no allocation per tick
+    std::vector<Rect> areas_;
+    std::vector<Rect> presentedAreas_;
+    Changes changes_;
 };
 
 } // namespace platform

@@ -1,23 +1,18 @@
 #include "TForm.h"
 
 #include "ClassRegistry.h"
-#include "FormWindow.h"
 #include "TApplication.h"
 #include "TImage.h"
-#include "X11Window.h"
 #include "graphics/WindowPaint.h"
-
-#include <QScrollBar>
-#include <QWindow>
 
 #include <algorithm>
 
 namespace platform {
 
 TForm::TForm(std::string name)
-    : TComponent(std::move(name)), window_(std::make_unique<FormWindow>(*this)) {
+    : TComponent(std::move(name)), window_(backend::CreateSystemWindow(*this, canvas_)) {
     SetBounds(320 + FrameWidth, 240 + FrameHeight);
-    ApplyWindowFlags();
+    backend::SetBorderIcons(*window_, borderIcons_);
 }
 
 TForm::~TForm() {
@@ -52,7 +47,8 @@ void TForm::Create() {
             component.ReadProperty(property, resolve);
         }
     }
-    window_->SetContentSize(ContentSize());
+    backend::SetContentSize(*window_, ContentSize());
+    Paint(canvas_.Bounds()); // in the colour and with the picture just read
     for (auto& component : components_) {
         component->Loaded();
     }
@@ -72,72 +68,58 @@ void TForm::ReadProperty(const Property& property, const HandlerResolver& resolv
     } else if (name == "Height") {
         SetBounds(Width(), IntegerValue(property));
     } else if (name == "Caption") {
-        caption_ = TextValue(property);
-        window_->setWindowTitle(QString::fromStdString(caption_));
+        backend::SetCaption(*window_, TextValue(property));
     } else if (name == "Color") {
         Color = static_cast<TColor>(IntegerValue(property));
     } else if (name == "OnCreate") {
         OnCreate = EventValue(property, resolve);
     } else if (name == "OnActivate") {
         OnActivate = EventValue(property, resolve);
-    } else if (name.starts_with("Font.") || name == "PixelsPerInch" || name == "TextHeight") {
-        // Only the scaling to other display metrics would use these; the layout is not scaled.
     } else {
         TComponent::ReadProperty(property, resolve);
     }
 }
 
-std::int32_t TForm::Left() const { return window_->pos().x(); }
-std::int32_t TForm::Top() const { return window_->pos().y(); }
-std::int32_t TForm::Width() const { return window_->width() + FrameWidth; }
-std::int32_t TForm::Height() const { return window_->height() + FrameHeight; }
+std::int32_t TForm::Left() const { return backend::GetPlace(*window_).topLeft.x; }
+std::int32_t TForm::Top() const { return backend::GetPlace(*window_).topLeft.y; }
+std::int32_t TForm::Width() const { return backend::GetPlace(*window_).size.width + FrameWidth; }
+std::int32_t TForm::Height() const { return backend::GetPlace(*window_).size.height + FrameHeight; }
 
-void TForm::SetLeft(std::int32_t left) { window_->move(left, Top()); }
-void TForm::SetTop(std::int32_t top) { window_->move(Left(), top); }
+void TForm::SetLeft(std::int32_t left) {
+    auto place = backend::GetPlace(*window_);
+    place.topLeft.x = left;
+    backend::SetPlace(*window_, place);
+}
+
+void TForm::SetTop(std::int32_t top) {
+    auto place = backend::GetPlace(*window_);
+    place.topLeft.y = top;
+    backend::SetPlace(*window_, place);
+}
 
 void TForm::SetBounds(std::int32_t width, std::int32_t height) {
-    window_->resize(std::max(width - FrameWidth, 1), std::max(height - FrameHeight, 1));
+    auto place = backend::GetPlace(*window_);
+    place.size = {std::max(width - FrameWidth, 1), std::max(height - FrameHeight, 1)};
+    backend::SetPlace(*window_, place);
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
     borderIcons_ = icons;
-    ApplyWindowFlags();
+    backend::SetBorderIcons(*window_, borderIcons_);
 }
 
-void TForm::ApplyWindowFlags() {
-    const bool shown = window_->isVisible();
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (borderIcons_.biSystemMenu) {
-        flags |= Qt::WindowSystemMenuHint;
-    }
-    if (borderIcons_.biMinimize) {
-        flags |= Qt::WindowMinimizeButtonHint;
-    }
-    if (borderIcons_.biMaximize) {
-        flags |= Qt::WindowMaximizeButtonHint;
-    }
-    window_->setWindowFlags(flags);
-    if (shown) {
-        window_->show(); // new flags hide a shown window
+void TForm::CreateHandle() { backend::RealizeWindow(*window_); }
+
+void TForm::Show() { backend::ShowWindow(*window_); }
+
+void TForm::Hide() { backend::HideWindow(*window_); }
+
+void TForm::PresentChanges() {
+    const auto& changes = canvas_.TakeChanges();
+    if (!changes.Empty()) {
+        backend::Present(*window_, changes);
     }
 }
-
-void TForm::CreateHandle() {
-    window_->winId();
-    if (QWindow* handle = window_->windowHandle()) {
-        handle->installEventFilter(window_.get());
-    }
-}
-
-void TForm::Show() {
-    window_->show();
-    SetIconName(*window_, Application->Title()); // after Qt has set its own at the mapping
-    // A newly shown window takes the focus, even where no window manager hands it out.
-    window_->activateWindow();
-    window_->UpdateVisibility();
-}
-
-void TForm::Hide() { window_->hide(); }
 
 void TForm::Activated() {
     // The focus record names this window from its first activation on: only that one counts.
@@ -145,7 +127,6 @@ void TForm::Activated() {
         return;
     }
     activatedOnce_ = true;
-    PaintPendingRegions(); // the snow is seeded on ground and picture, never on stale screen
     if (OnActivate) {
         Application->CallHandler([this] { OnActivate(this); });
     }
@@ -157,57 +138,61 @@ void TForm::CloseRequested() {
     }
 }
 
-void TForm::Invalidate(const QRegion& region) {
-    pending_ |= region & QRect(0, 0, canvas_.Width(), canvas_.Height());
+void TForm::ClientResized(Size size) {
+    canvas_.Resize(size, Color);
+    Paint(canvas_.Bounds()); // a new size repaints everything
+    PresentChanges();
 }
 
-void TForm::PaintPendingRegions() {
-    if (pending_.isEmpty()) {
+void TForm::Exposed(Rect area) {
+    Paint(area);
+    PresentChanges();
+}
+
+void TForm::Scrolled(Point offset) {
+    // The pixels move with the content; only the strips uncovered are painted afresh.
+    const int dx = scroll_.x - offset.x;
+    const int dy = scroll_.y - offset.y;
+    scroll_ = offset;
+    canvas_.Scroll(dx, dy);
+    const int width = canvas_.Width();
+    const int height = canvas_.Height();
+    if (dx > 0) {
+        Paint({0, 0, dx, height});
+    } else if (dx < 0) {
+        Paint({width + dx, 0, width, height});
+    }
+    if (dy > 0) {
+        Paint({0, 0, width, dy});
+    } else if (dy < 0) {
+        Paint({0, height + dy, width, height});
+    }
+    PresentChanges();
+}
+
+void TForm::VisibleAreaChanged(Rect visible) { canvas_.SetVisibleRect(visible); }
+
+void TForm::Paint(Rect area) {
+    const Rect clipped{std::max(area.left, 0), std::max(area.top, 0),
+                       std::min(area.right, canvas_.Width()),
+                       std::min(area.bottom, canvas_.Height())};
+    if (clipped.Empty()) {
         return;
     }
-    QImage& image = canvas_.Image();
-    const PixelBuffer target{reinterpret_cast<std::uint32_t*>(image.bits()), canvas_.Width(),
-                             canvas_.Height(), image.bytesPerLine() / 4, TControlCanvas::Opaque};
-    const QPoint scroll = window_->ScrollOffset();
     const TImage* picture = Picture();
     const ImageControl control{picture ? picture->Bounds() : Rect{0, 0, 0, 0},
                                picture ? picture->Picture.Bitmap() : nullptr};
-    for (const QRect& r : pending_) {
-        PaintWindowRegion(target, Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
-                          Point{scroll.x(), scroll.y()}, control);
-    }
-    pending_ = QRegion();
+    PaintWindowRegion(canvas_.Buffer(), clipped, scroll_, control, Color);
+    canvas_.Repainted(clipped);
 }
 
-void TForm::ClientResized(QSize size) {
-    canvas_.Resize(size.width(), size.height());
-    pending_ = QRegion(0, 0, size.width(), size.height()); // a new size repaints everything
-}
-
-void TForm::Scrolled(int dx, int dy) {
-    // The pixels move with the content; only the strips uncovered are painted afresh.
-    QImage& image = canvas_.Image();
-    const QImage before = image.copy();
-    image.fill(Qt::black);
-    const QRect all(0, 0, canvas_.Width(), canvas_.Height());
-    const QRect kept = all.translated(dx, dy).intersected(all);
-    for (int y = kept.top(); y <= kept.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const std::uint32_t*>(before.constScanLine(y - dy));
-        auto* to = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        std::copy(from + kept.left() - dx, from + kept.right() + 1 - dx, to + kept.left());
-    }
-    canvas_.ForgetWrites();
-    pending_ = pending_.translated(dx, dy) | (QRegion(all) - QRegion(kept));
-    pending_ &= all;
-}
-
-QSize TForm::ContentSize() const {
-    QSize extent;
+Size TForm::ContentSize() const {
+    Size extent{0, 0};
     for (const auto& component : components_) {
         if (const auto* control = dynamic_cast<const TControl*>(component.get());
             control != nullptr && control->Visible) {
-            extent = extent.expandedTo(QSize(control->Left + control->Width,
-                                             control->Top + control->Height));
+            extent.width = std::max(extent.width, control->Left + control->Width);
+            extent.height = std::max(extent.height, control->Top + control->Height);
         }
     }
     return extent;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Backend.h"
+#include "BorderIcons.h"
 #include "Colors.h"
 #include "Description.h"
 #include "TComponent.h"
 #include "TControlCanvas.h"
-
-#include <QRegion>
-#include <QSize>
 
 #include <cstdint>
 #include <memory>
@@ -14,18 +13,13 @@
 
 namespace platform {
 
-class FormWindow;
 class TImage;
 
-struct TBorderIcons {
-    bool biSystemMenu = true;
-    bool biMinimize = true;
-    bool biMaximize = true;
-};
-
 // A window built from its description. Left, Top, Width and Height are its outer frame;
-// the client area is the outer size less a frame of the reference metrics.
-class TForm : public TComponent {
+// the client area is the outer size less a frame of the reference metrics. The form paints
+// its canvas (ground and picture) whenever the screen loses pixels, and hands every change
+// of its canvas to the system window once the event that made it has been handled.
+class TForm : public TComponent, public backend::WindowEvents {
 public:
     // The reference frame: a sizing border of 4 on each side and a caption bar of 19.
     static constexpr int FrameWidth = 8;
@@ -55,19 +49,21 @@ public:
     void SetBorderIcons(TBorderIcons icons);
 
     [[nodiscard]] TControlCanvas& Canvas() { return canvas_; }
-    [[nodiscard]] FormWindow& Window() { return *window_; }
+    [[nodiscard]] backend::SystemWindow& Window() { return *window_; }
+    // Hands the canvas's changes to the screen; the application calls it after every handler.
+    void PresentChanges();
 
-    TColor Color = clBlack;
+    TColor Color = clBlack; // the ground
     TNotifyEvent OnCreate;
     TNotifyEvent OnActivate;
 
     // From the system window.
-    void Activated();
-    void CloseRequested();
-    void Invalidate(const QRegion& region);
-    void PaintPendingRegions();
-    void ClientResized(QSize size);
-    void Scrolled(int dx, int dy);
+    void Activated() override;
+    void CloseRequested() override;
+    void ClientResized(Size size) override;
+    void Exposed(Rect area) override;
+    void Scrolled(Point offset) override;
+    void VisibleAreaChanged(Rect visible) override;
 
 protected:
     [[nodiscard]] virtual const FormDescription& Description() const = 0;
@@ -76,17 +72,17 @@ protected:
     virtual void BindField(TComponent& component) = 0;
 
 private:
-    void ApplyWindowFlags();
     void DestroyComponents();
-    [[nodiscard]] QSize ContentSize() const;
+    // Ground and picture, as the window shows them, over area of the client.
+    void Paint(Rect area);
+    [[nodiscard]] Size ContentSize() const;
     [[nodiscard]] const TImage* Picture() const;
 
-    TControlCanvas canvas_; // before the window, which binds to it as it is built
-    std::unique_ptr<FormWindow> window_;
+    TControlCanvas canvas_; // before the window, which shows it
+    backend::WindowHandle window_;
     std::vector<std::unique_ptr<TComponent>> components_;
-    QRegion pending_; // client-area parts to repaint as ground and picture
+    Point scroll_{0, 0}; // content point at the client's top-left
     TBorderIcons borderIcons_;
-    std::string caption_;
     bool activatedOnce_ = false;
 };
 

@@ -3,45 +3,7 @@
 #include "Exceptions.h"
 #include "TApplication.h"
 
-#include <QObject>
-#include <QTimerEvent>
-
-#include <chrono>
-
 namespace platform {
-
-// The Qt side of a timer: receives the loop's timer events.
-class TimerObject : public QObject {
-public:
-    explicit TimerObject(TTimer& owner) : owner_(owner) {}
-    ~TimerObject() override { Stop(); }
-    TimerObject(const TimerObject&) = delete;
-    TimerObject& operator=(const TimerObject&) = delete;
-
-    int StartSystemTimer(std::uint32_t milliseconds) {
-        return startTimer(std::chrono::milliseconds(milliseconds), Qt::PreciseTimer);
-    }
-    void Start(int id) { id_ = id; }
-    void Stop() {
-        if (id_ != 0) {
-            killTimer(id_);
-            id_ = 0;
-        }
-    }
-    [[nodiscard]] bool Running() const { return id_ != 0; }
-
-protected:
-    void timerEvent(QTimerEvent* event) override {
-        if (event->timerId() == id_) {
-            owner_.Tick();
-        }
-    }
-
-private:
-    TTimer& owner_;
-    int id_ = 0;
-};
-
 namespace {
 
 TimerGate& Gate() {
@@ -53,8 +15,7 @@ TimerGate& Gate() {
 
 void SetTimerGate(TimerGate gate) { Gate() = std::move(gate); }
 
-TTimer::TTimer(std::string name)
-    : TComponent(std::move(name)), system_(std::make_unique<TimerObject>(*this)) {}
+TTimer::TTimer(std::string name) : TComponent(std::move(name)) {}
 
 TTimer::~TTimer() = default;
 
@@ -85,27 +46,26 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
     UpdateTimer();
 }
 
-bool TTimer::Running() const { return system_->Running(); }
+bool TTimer::Running() const { return system_ != nullptr; }
 
 void TTimer::Tick() {
     if (Application == nullptr || Application->Terminated() || !onTimer_) {
         return; // the quit has been taken: nothing more runs
     }
-    Application->PaintPendingRegions(); // paints go before ticks
     Application->CallHandler([this] { onTimer_(this); });
 }
 
 void TTimer::UpdateTimer() {
-    system_->Stop();
+    system_.reset();
     if (!enabled_ || interval_ == 0 || !onTimer_) {
         return;
     }
-    const bool available = !Gate() || Gate()();
-    const int id = available ? system_->StartSystemTimer(interval_) : 0;
-    if (id == 0) {
+    if (!Gate() || Gate()()) {
+        system_ = backend::StartTimer(interval_, [this] { Tick(); });
+    }
+    if (!system_) {
         throw EOutOfResources("Pas assez de timers disponibles");
     }
-    system_->Start(id);
 }
 
 } // namespace platform

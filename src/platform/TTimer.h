@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backend.h"
 #include "TComponent.h"
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 #include <memory>
 
 namespace platform {
-
-class TimerObject;
 
 // A system timer delivering OnTimer every Interval milliseconds through the message loop.
 // A tick that falls due while the loop is busy comes once, late; missed ticks are not made up.
@@ -34,7 +33,7 @@ private:
     std::uint32_t interval_ = 1000;
     bool enabled_ = true;
     TNotifyEvent onTimer_;
-    std::unique_ptr<TimerObject> system_;
+    backend::TimerHandle system_;
 };
 
 // Whether the system has a timer left; a test may say no. Empty: ask the system.

@@ -8,7 +8,7 @@ namespace snow {
 using TColor = std::uint32_t;
 
 inline constexpr TColor Black = 0x000000; // the only free colour
-inline constexpr TColor White = 0xFFFFFF;
+inline constexpr TColor SnowColour = 0xFFFFFF; // white: flakes and settled snow
 inline constexpr TColor CLR_INVALID = 0xFFFFFFFF; // any read outside the visible surface
 
 } // namespace snow

@@ -70,7 +70,7 @@ void Seed(SnowField& field, S& surface, R& random, std::int32_t width, std::int3
         }
     }
     for (std::int32_t i = 0; i <= field.LastFlake; ++i) {
-        surface.SetPixel(field.FlakeX[i], field.FlakeY[i], White);
+        surface.SetPixel(field.FlakeX[i], field.FlakeY[i], SnowColour);
     }
     field.SnowActive = true;
 }

@@ -19,7 +19,7 @@ inline constexpr std::int32_t RespawnColumns = 639;
 // Moves every flake by one tick, straight on the surface: each flake sees the surface
 // exactly as the flakes before it left it.
 template <WindowSurface S, RandomBelowSource R>
-void movetavro(SnowField& field, S& surface, R& random) {
+void MoveFlakes(SnowField& field, S& surface, R& random) {
     // LastFlake is read once and cut to the arrays. Counted unsigned, the loop runs on the array
     // index alone, with no signed counter beside it to keep in a register.
     const auto flakes =
@@ -33,6 +33,7 @@ void movetavro(SnowField& field, S& surface, R& random) {
 
         surface.SetPixel(x, y, Black); // lift
 
+        // Draws 0-49 drift one column left, 50 none, 51-99 one right: left is a little likelier.
         const std::int32_t drift = random.RandomBelow(DriftRange);
         x += static_cast<std::int32_t>(drift > DriftThreshold) -
              static_cast<std::int32_t>(drift < DriftThreshold);
@@ -51,14 +52,14 @@ void movetavro(SnowField& field, S& surface, R& random) {
                 x += 1;
                 continue;
             }
-            surface.SetPixel(x, row - 1, White); // settle above what blocked it
+            surface.SetPixel(x, row - 1, SnowColour); // settle above what blocked it
             x = random.RandomBelow(RespawnColumns);
             y = 0;
             speed = random.RandomBelow(2) + 1;
         }
 
         y += speed; // fall
-        surface.SetPixel(x, y, White);
+        surface.SetPixel(x, y, SnowColour);
         field.FlakeX[at] = x;
         field.FlakeY[at] = y;
         field.FlakeSpeed[at] = speed;

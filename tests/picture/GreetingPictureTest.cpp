@@ -168,7 +168,7 @@ TEST_F(GreetingPicture, PaintedWindowShowsItAtItsPlaceWithBlackAround) {
     std::vector<std::uint32_t> client(ClientWidth * ClientHeight, 0xFFFFFF);
     platform::PaintWindowRegion({client.data(), ClientWidth, ClientHeight, ClientWidth, 0},
                                 {0, 0, ClientWidth, ClientHeight}, {0, 0},
-                                {{0, 8, 585, 441}, &Bitmap()});
+                                {{0, 8, 585, 441}, &Bitmap()}, 0x000000);
     const auto shown = [&](int x, int y) {
         return client[static_cast<std::size_t>(y * ClientWidth + x)];
     };

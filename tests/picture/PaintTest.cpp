@@ -18,6 +18,8 @@ constexpr int PictureWidth = 580, PictureHeight = 435;
 constexpr int ClientWidth = 585, ClientHeight = 441;
 constexpr std::uint32_t Snow = 0xFFFFFF;
 constexpr std::uint32_t Guard = 0xDEADBEEF;
+// Not black, so that the ground cannot pass for the picture's own black pixels.
+constexpr std::uint32_t Ground = 0x102030;
 
 // Every pixel's colour names its place, so a misplaced pixel cannot match by chance; every
 // fifth is black, so black has to be copied too.
@@ -82,7 +84,7 @@ protected:
     // What the painted window shows at content point (x, y).
     [[nodiscard]] static std::uint32_t Expected(int x, int y) {
         const bool onPicture = x >= 0 && x < PictureWidth && y >= 8 && y < ClientHeight;
-        return onPicture ? PictureColour(x, y - 8) : 0;
+        return onPicture ? PictureColour(x, y - 8) : Ground;
     }
 };
 
@@ -91,7 +93,8 @@ protected:
 // Also shows that picture rows 433 and 434 appear nowhere, not even below the control.
 TEST_F(WindowPaint, WholeClientShowsGroundAndPictureAtItsPlace) {
     Client client(ClientWidth + 20, ClientHeight + 15, Snow); // larger than the control
-    PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth + 20, ClientHeight + 15}, {0, 0}, image);
+    PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth + 20, ClientHeight + 15}, {0, 0}, image,
+                      Ground);
     for (int y = 0; y < ClientHeight + 15; ++y) {
         for (int x = 0; x < ClientWidth + 20; ++x) {
             ASSERT_EQ(client.At(x, y), Expected(x, y)) << x << "," << y;
@@ -106,7 +109,7 @@ TEST_F(WindowPaint, RepaintRestoresTheRegionAndLeavesSnowOutsideIt) {
     for (const Rect region :
          {Rect{570, 300, 600, 320}, Rect{100, 0, 140, 30}, Rect{0, 437, 10, 441}}) {
         Client client(ClientWidth + 15, ClientHeight, Snow);
-        PaintWindowRegion(client.Buffer(), region, {0, 0}, image);
+        PaintWindowRegion(client.Buffer(), region, {0, 0}, image, Ground);
         for (int y = 0; y < ClientHeight; ++y) {
             for (int x = 0; x < ClientWidth + 15; ++x) {
                 const bool inside =
@@ -120,10 +123,10 @@ TEST_F(WindowPaint, RepaintRestoresTheRegionAndLeavesSnowOutsideIt) {
 
 TEST_F(WindowPaint, RegionInTheTopStripLeavesSnowOnThePicture) {
     Client client(ClientWidth, ClientHeight, Snow);
-    PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth, 8}, {0, 0}, image);
+    PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth, 8}, {0, 0}, image, Ground);
     for (int y = 0; y < ClientHeight; ++y) {
         for (int x = 0; x < ClientWidth; ++x) {
-            ASSERT_EQ(client.At(x, y), y < 8 ? 0 : Snow) << x << "," << y;
+            ASSERT_EQ(client.At(x, y), y < 8 ? Ground : Snow) << x << "," << y;
         }
     }
 }
@@ -139,7 +142,7 @@ TEST_F(WindowPaint, ScrollOffsetMovesGroundAndPictureTogether) {
              Case{{-7, -5}, 300, 200}, // content pushed right and down: ground on its left
          }) {
         Client client(c.width, c.height, Snow);
-        PaintWindowRegion(client.Buffer(), {0, 0, c.width, c.height}, c.scroll, image);
+        PaintWindowRegion(client.Buffer(), {0, 0, c.width, c.height}, c.scroll, image, Ground);
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
                 ASSERT_EQ(client.At(x, y), Expected(x + c.scroll.x, y + c.scroll.y))
@@ -160,7 +163,7 @@ TEST_F(WindowPaint, RegionsReachingOutsideTheTargetAreClipped) {
     };
     for (const Rect& region : regions) {
         Client client(ClientWidth, ClientHeight, Snow);
-        PaintWindowRegion(client.Buffer(), region, {0, 0}, image);
+        PaintWindowRegion(client.Buffer(), region, {0, 0}, image, Ground);
         EXPECT_TRUE(client.GuardsIntact()) << region.left << "," << region.top;
         for (int y = 0; y < ClientHeight; ++y) {
             for (int x = 0; x < ClientWidth; ++x) {
@@ -173,16 +176,18 @@ TEST_F(WindowPaint, RegionsReachingOutsideTheTargetAreClipped) {
     // Extreme scroll offsets draw ground only and stay inside the target.
     for (const Point scroll : {Point{INT_MAX, INT_MAX}, Point{INT_MIN, INT_MIN}}) {
         Client client(50, 40, Snow);
-        PaintWindowRegion(client.Buffer(), {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, scroll, image);
+        PaintWindowRegion(client.Buffer(), {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, scroll, image,
+                          Ground);
         EXPECT_TRUE(client.GuardsIntact());
-        EXPECT_EQ(client.At(49, 39), 0u);
+        EXPECT_EQ(client.At(49, 39), Ground);
     }
 }
 
 TEST_F(WindowPaint, OpaqueBitsGoIntoEveryWrittenPixel) {
     constexpr std::uint32_t Opaque = 0xFF000000;
     Client client(ClientWidth, ClientHeight, Snow);
-    PaintWindowRegion(client.Buffer(Opaque), {0, 0, ClientWidth, ClientHeight}, {0, 0}, image);
+    PaintWindowRegion(client.Buffer(Opaque), {0, 0, ClientWidth, ClientHeight}, {0, 0}, image,
+                      Ground);
     for (int y = 0; y < ClientHeight; ++y) {
         for (int x = 0; x < ClientWidth; ++x) {
             ASSERT_EQ(client.At(x, y), Expected(x, y) | Opaque) << x << "," << y;
@@ -193,10 +198,10 @@ TEST_F(WindowPaint, OpaqueBitsGoIntoEveryWrittenPixel) {
 TEST_F(WindowPaint, WithoutAPictureTheControlShowsGround) {
     Client client(ClientWidth, ClientHeight, Snow);
     PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth, ClientHeight}, {0, 0},
-                      ImageControl{{0, 8, 585, 441}, nullptr});
+                      ImageControl{{0, 8, 585, 441}, nullptr}, Ground);
     for (int y = 0; y < ClientHeight; ++y) {
         for (int x = 0; x < ClientWidth; ++x) {
-            ASSERT_EQ(client.At(x, y), 0u);
+            ASSERT_EQ(client.At(x, y), Ground);
         }
     }
 }

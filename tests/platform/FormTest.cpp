@@ -1,10 +1,12 @@
+// The platform's core on the fake backend: building forms, handlers and their errors, timers,
+// the quit, and what the window paints and hands to the screen.
+#include "FakeBackend.h"
 #include "PlatformFixture.h"
-#include "platform/FormWindow.h"
+#include "platform/TScreen.h"
 #include "platform/TTimer.h"
 
-#include <QScrollBar>
-
 using namespace platform;
+using backend::SystemWindow;
 
 namespace {
 
@@ -12,9 +14,29 @@ ComponentDescription Part(std::string cls, std::string name, std::vector<Propert
     return {std::move(cls), std::move(name), std::move(props)};
 }
 
+class CoreTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        fake::Reset();
+        PlatformTest::SetUp();
+    }
+
+    // A main form built from the description, its client area at the given size.
+    TestForm& Built(Size client = {40, 30}) {
+        App().CreateForm(form_);
+        form_->ClientResized(client);
+        form_->VisibleAreaChanged({0, 0, client.width, client.height});
+        form_->Window().presented.clear();
+        return *form_;
+    }
+
+private:
+    TestForm* form_ = nullptr;
+};
+
 } // namespace
 
-TEST_F(PlatformTest, CreationReadsSettingsThenComponentsThenLoadsThenCreates) {
+TEST_F(CoreTest, CreationReadsSettingsThenComponentsThenLoadsThenCreates) {
     TestForm::description = {"TestForm",
                              {{"Width", 593}, {"Height", 468}, {"OnCreate", HandlerName{"Made"}}},
                              {Part("TLoggedControl", "Image1", {{"Left", 0}}),
@@ -32,15 +54,20 @@ TEST_F(PlatformTest, CreationReadsSettingsThenComponentsThenLoadsThenCreates) {
                          "loaded Timer1", "handler Made", "reference set"}));
     EXPECT_EQ(reference->Width(), 593);
     EXPECT_EQ(reference->Height(), 468);
-    EXPECT_EQ(reference->Window().size(), QSize(585, 441)) << "client area fixed";
+    const SystemWindow& window = reference->Window();
+    EXPECT_EQ(window.place.size.width, 585) << "client area fixed";
+    EXPECT_EQ(window.place.size.height, 441);
+    EXPECT_TRUE(window.realized);
+    EXPECT_FALSE(window.shown) << "shown only by the loop";
 
     Log().clear();
     App().DestroyForms();
     EXPECT_EQ(Log(), (std::vector<std::string>{"destroy MediaPlayer1", "destroy Image1",
                                                "destroy Timer1"}));
+    EXPECT_TRUE(fake::State().windows.empty());
 }
 
-TEST_F(PlatformTest, FailedConstructionClearsTheReferenceAndDestroysTheHalfBuiltForm) {
+TEST_F(CoreTest, FailedConstructionClearsTheReferenceAndDestroysTheHalfBuiltForm) {
     TestForm::description = {"TestForm", {}, {Part("TLoggedControl", "Image1"),
                                               Part("TLoggedComponent", "Broken", {{"Fail", 1}}),
                                               Part("TLoggedComponent", "Never")}};
@@ -51,17 +78,37 @@ TEST_F(PlatformTest, FailedConstructionClearsTheReferenceAndDestroysTheHalfBuilt
     EXPECT_EQ(Log().back(), "destroy Broken");
     EXPECT_NE(std::find(Log().begin(), Log().end(), "destroy Image1"), Log().end());
     EXPECT_EQ(std::find(Log().begin(), Log().end(), "bind Never"), Log().end());
+    EXPECT_TRUE(fake::State().windows.empty()) << "its system window went with it";
 }
 
-TEST_F(PlatformTest, UnknownClassOrHandlerFailsConstruction) {
+TEST_F(CoreTest, UnknownClassOrSettingFailsConstructionIgnoredSettingsDoNot) {
     TestForm* reference = nullptr;
     TestForm::description = {"TestForm", {}, {Part("TNoSuchThing", "X")}};
     EXPECT_THROW(App().CreateForm(reference), EClassNotFound);
     TestForm::description = {"TestForm", {{"Colour", 1}}, {}};
     EXPECT_THROW(App().CreateForm(reference), EReadError);
+    TestForm::description = {"TestForm", {}, {Part("TTimer", "Timer1", {{"Visible", false}})}};
+    EXPECT_THROW(App().CreateForm(reference), EReadError) << "a timer is no control";
+
+    TestForm::description = {
+        "TestForm",
+        {{"Font.Name", std::string("MS Sans Serif")}, {"PixelsPerInch", 96}, {"TextHeight", 13}},
+        {Part("TLoggedControl", "MediaPlayer1", {{"TabOrder", 0}})}};
+    EXPECT_NO_THROW(App().CreateForm(reference));
 }
 
-TEST_F(PlatformTest, ErrorInCreationHandlerIsReportedAndTheWindowStillComesUp) {
+TEST_F(CoreTest, CaptionAndBorderIconsReachTheSystemWindow) {
+    TestForm::description = {"TestForm", {{"Caption", std::string("Bonne ann\u00e9e !")}}, {}};
+    TestForm& form = Built();
+    EXPECT_EQ(form.Window().caption, "Bonne ann\u00e9e !");
+    EXPECT_TRUE(form.Window().icons.biMaximize) << "all three until changed";
+    form.SetBorderIcons({true, false, false});
+    EXPECT_FALSE(form.Window().icons.biMinimize);
+    EXPECT_FALSE(form.Window().icons.biMaximize);
+    EXPECT_TRUE(form.Window().icons.biSystemMenu);
+}
+
+TEST_F(CoreTest, ErrorInCreationHandlerIsShownThereAndTheWindowStillComesUp) {
     TestForm::description = {"TestForm", {{"OnCreate", HandlerName{"Made"}}}, {}};
     TestForm::handlers["Made"] = [](TestForm&) { throw EMCIDeviceError("Aucun périphérique."); };
     TestForm* reference = nullptr;
@@ -72,110 +119,224 @@ TEST_F(PlatformTest, ErrorInCreationHandlerIsReportedAndTheWindowStillComesUp) {
     EXPECT_EQ(boxes[0].caption, "TAVRO pour WINDOWS 95/NT !");
     EXPECT_EQ(boxes[0].text, "Aucun périphérique..");
     EXPECT_TRUE(boxes[0].ownedByApplication);
+    EXPECT_EQ(fake::State().title, "TAVRO pour WINDOWS 95/NT !");
 }
 
-TEST_F(PlatformTest, TimerAsksForItsTickWhenItsHandlerIsBoundAndReportsARefusal) {
+TEST_F(CoreTest, HandlerErrorInTheLoopIsShownOnceUnwoundAndOnlyOnceWhileItsBoxIsUp) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm& form = Built();
+    TTimer timer("Timer1");
+    timer.SetInterval(10);
+    int ticks = 0;
+    timer.SetOnTimer([&ticks](TObject*) {
+        ++ticks;
+        throw EOutOfResources("Plus rien.");
+    });
+    App().SetMessageBoxShower([&](const MessageBoxRequest& box) {
+        boxes.push_back(box);
+        fake::Tick(); // the box's loop goes on ticking; the same error raises no second box
+        fake::Tick();
+    });
+    fake::Tick();
+    EXPECT_TRUE(boxes.empty()) << "not inside the failing handler";
+    fake::RunPosted();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(boxes[0].text, "Plus rien..");
+    EXPECT_EQ(boxes[0].owner, &form) << "stands over the main window";
+    fake::RunPosted();
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(CoreTest, BoxesGoToTheBackendOverTheirWindow) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm& form = Built();
+    App().SetMessageBoxShower({});
+    App().HandleException(EOutOfResources("Plus rien"));
+    App().ShowStartupFailure(EMCIDeviceError("Introuvable"));
+    ASSERT_EQ(fake::State().boxes.size(), 2u);
+    EXPECT_EQ(fake::State().boxes[0].text, "Plus rien.");
+    EXPECT_EQ(fake::State().boxes[0].owner, &form.Window());
+    EXPECT_EQ(fake::State().boxes[1].caption, "Erreur de l'application");
+    EXPECT_EQ(fake::State().boxes[1].owner, nullptr);
+}
+
+TEST_F(CoreTest, TimerAsksForItsTickWhenItsHandlerIsBoundAndReportsARefusal) {
     TTimer timer("Timer1");
     timer.SetInterval(10);
     EXPECT_FALSE(timer.Running()) << "no handler yet";
     timer.SetOnTimer([](TObject*) {});
     EXPECT_TRUE(timer.Running());
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.Running());
+    EXPECT_TRUE(fake::State().timers.empty()) << "the system timer is stopped";
 
-    SetTimerGate([] { return false; });
-    TTimer refused("Timer1");
-    refused.SetInterval(10);
-    try {
-        refused.SetOnTimer([](TObject*) {});
-        ADD_FAILURE() << "no error";
-    } catch (const EOutOfResources& e) {
-        EXPECT_STREQ(e.what(), "Pas assez de timers disponibles");
+    for (const bool gateRefuses : {true, false}) {
+        SetTimerGate([gateRefuses] { return !gateRefuses; });
+        fake::State().refuseTimers = !gateRefuses; // else the system refuses
+        TTimer refused("Timer1");
+        refused.SetInterval(10);
+        try {
+            refused.SetOnTimer([](TObject*) {});
+            ADD_FAILURE() << "no error";
+        } catch (const EOutOfResources& e) {
+            EXPECT_STREQ(e.what(), "Pas assez de timers disponibles");
+        }
+        EXPECT_FALSE(refused.Running());
     }
     SetTimerGate({});
 }
 
-TEST_F(PlatformTest, HandlerErrorIsShownOnceUnwoundAndTheTicksGoOn) {
-    int ticks = 0;
-    TTimer timer("Timer1");
-    timer.SetInterval(10);
-    timer.SetOnTimer([&ticks](TObject*) {
-        ++ticks;
-        if (ticks == 1) {
-            throw EOutOfResources("Plus rien.");
-        }
-    });
-    // A box that stays open a while: its own loop must keep the ticks coming.
-    int ticksWhileOpen = 0;
-    App().SetMessageBoxShower([&](const MessageBoxRequest& box) {
-        boxes.push_back(box);
-        const int before = ticks;
-        PumpUntil([&] { return ticks >= before + 5; }, 2000);
-        ticksWhileOpen = ticks - before;
-    });
-    TestForm::description = {"TestForm", {}, {}};
-    TestForm* form = nullptr;
-    App().CreateForm(form);
-    ASSERT_TRUE(PumpUntil([&] { return ticks >= 10; }));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Plus rien..");
-    EXPECT_EQ(boxes[0].owner, form) << "stands over the main window";
-    EXPECT_GE(ticksWhileOpen, 5);
-}
-
-TEST_F(PlatformTest, ActivationIsRaisedOnlyOnce) {
-    int activations = 0;
-    TestForm::description = {"TestForm", {{"OnActivate", HandlerName{"Active"}}}, {}};
-    TestForm::handlers["Active"] = [&activations](TestForm&) { ++activations; };
-    TestForm* form = nullptr;
-    App().CreateForm(form);
-    form->Show();
-    ASSERT_TRUE(PumpUntil([&] { return activations == 1; }));
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    PumpUntil([&] { return other.isActiveWindow(); }, 1000);
-    form->Window().activateWindow();
-    PumpUntil([&] { return form->Window().isActiveWindow(); }, 1000);
-    QApplication::processEvents();
-    EXPECT_EQ(activations, 1);
-}
-
-TEST_F(PlatformTest, QuitTakenStopsEveryLaterTick) {
+TEST_F(CoreTest, QuitTakenStopsEveryLaterTick) {
     int ticks = 0;
     TTimer timer("Timer1");
     timer.SetInterval(1);
     timer.SetOnTimer([&ticks](TObject*) { ++ticks; });
+    fake::Tick();
     App().Terminate();
-    QApplication::exec(); // returns once the quit message is taken
+    EXPECT_FALSE(App().Terminated()) << "only once the loop takes it";
+    backend::PostToMainThread([&ticks] { ticks += 100; }); // queued behind the quit
+    App().Run();
     EXPECT_TRUE(App().Terminated());
-    const int atQuit = ticks;
+    fake::Tick();
     timer.Tick();
-    PumpUntil([] { return false; }, 50);
-    EXPECT_EQ(ticks, atQuit);
+    EXPECT_EQ(ticks, 1);
 }
 
-TEST_F(PlatformTest, ClosingTheMainWindowPostsTheQuitAndKeepsItUpUntilTaken) {
+TEST_F(CoreTest, ClosingTheMainWindowPostsTheQuitAndKeepsItUpUntilTaken) {
     TestForm::description = {"TestForm", {}, {}};
-    TestForm* form = nullptr;
-    App().CreateForm(form);
-    form->Show();
-    form->Window().close();
-    EXPECT_TRUE(form->Window().isVisible()) << "stays up until the loop takes the quit";
+    TestForm& form = Built();
+    App().Run(); // shows it; returns here when the fake loop has nothing left
+    EXPECT_TRUE(form.Window().shown);
+    form.CloseRequested();
+    EXPECT_TRUE(form.Window().shown) << "stays up until the loop takes the quit";
     EXPECT_FALSE(App().Terminated());
-    QApplication::exec();
+    App().Run();
     EXPECT_TRUE(App().Terminated());
 }
 
-TEST_F(PlatformTest, StartupFailureBoxBelongsToNoWindowAndNamesTheErrorAndTheProgram) {
+TEST_F(CoreTest, ActivationIsRaisedOnlyOnce) {
+    int activations = 0;
+    TestForm::description = {"TestForm", {{"OnActivate", HandlerName{"Active"}}}, {}};
+    TestForm::handlers["Active"] = [&activations](TestForm&) { ++activations; };
+    TestForm& form = Built();
+    form.Activated();
+    form.Activated();
+    EXPECT_EQ(activations, 1);
+}
+
+TEST_F(CoreTest, StartupFailureBoxBelongsToNoWindowAndNamesTheErrorAndTheProgram) {
     App().SetTitle("TAVRO pour WINDOWS 95/NT !");
     TestForm::description = {"TestForm", {}, {}};
-    TestForm* form = nullptr;
-    App().CreateForm(form); // even with a window about, the failure box stands over none
+    Built(); // even with a window about, the failure box stands over none
     App().ShowStartupFailure(EMCIDeviceError("Le fichier spécifié est introuvable."));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Erreur de l'application");
     EXPECT_EQ(boxes[0].owner, nullptr) << "belongs to no window";
-    const std::string firstLine = "Exception EMCIDeviceError dans le module platform_tests \u00e0 ";
+    const std::string firstLine =
+        "Exception EMCIDeviceError dans le module platform_core_tests \u00e0 ";
     EXPECT_EQ(boxes[0].text.substr(0, firstLine.size()), firstLine);
     EXPECT_EQ(boxes[0].text.substr(boxes[0].text.find('\n')),
               "\nLe fichier spécifié est introuvable.");
+}
+
+TEST_F(CoreTest, WhatAHandlerDrawsIsHandedDownOnceAsItReturns) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm& form = Built();
+    TTimer timer("Timer1");
+    timer.SetInterval(10);
+    int tick = 0;
+    timer.SetOnTimer([&](TObject*) {
+        if (++tick == 1) {
+            form.Canvas().SetPixel(3, 4, 0xFFFFFF);
+            form.Canvas().SetPixel(5, 6, 0x0000FF);
+            form.Canvas().SetPixel(3, 4, 0xFFFFFF); // twice: once on the screen
+            form.Canvas().SetPixel(99, 4, 0xFFFFFF); // outside: not drawn at all
+        }
+    });
+    fake::Tick();
+    fake::Tick(); // draws nothing: nothing to present
+    const auto& presented = form.Window().presented;
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_TRUE(presented[0].areas.empty());
+    ASSERT_EQ(presented[0].pixels.size(), 2u);
+    for (const auto& group : presented[0].pixels) {
+        ASSERT_EQ(group.points.size(), 1u);
+        const Point p = group.points[0];
+        EXPECT_EQ(group.colour == 0xFFFFFF ? (p.x == 3 && p.y == 4) : (p.x == 5 && p.y == 6), true)
+            << std::hex << group.colour;
+    }
+}
+
+TEST_F(CoreTest, LostPixelsComeBackAsGroundInTheWindowsColour) {
+    constexpr TColor Ground = 0x203040;
+    TestForm::description = {"TestForm", {{"Color", static_cast<std::int32_t>(Ground)}}, {}};
+    TestForm& form = Built({40, 30});
+    TControlCanvas& canvas = form.Canvas();
+    EXPECT_EQ(canvas.GetPixel(0, 0), Ground);
+    EXPECT_EQ(canvas.GetPixel(39, 29), Ground);
+    canvas.SetPixel(5, 5, 0xFFFFFF);
+    canvas.SetPixel(20, 20, 0xFFFFFF);
+    form.PresentChanges();
+    form.Exposed({0, 0, 10, 10});
+    EXPECT_EQ(canvas.GetPixel(5, 5), Ground) << "inside the lost part";
+    EXPECT_EQ(canvas.GetPixel(20, 20), 0xFFFFFFu) << "outside it: kept";
+    const auto& last = form.Window().presented.back();
+    ASSERT_EQ(last.areas.size(), 1u);
+    EXPECT_EQ(last.areas[0].right, 10);
+    EXPECT_TRUE(last.pixels.empty());
+
+    form.ClientResized({50, 35});
+    EXPECT_EQ(canvas.GetPixel(20, 20), Ground) << "a new size repaints everything";
+}
+
+TEST_F(CoreTest, ScrollingMovesThePixelsAndPaintsOnlyWhatComesIn) {
+    constexpr TColor Ground = 0x203040;
+    TestForm::description = {"TestForm", {{"Color", static_cast<std::int32_t>(Ground)}}, {}};
+    TestForm& form = Built({40, 30});
+    TControlCanvas& canvas = form.Canvas();
+    canvas.SetPixel(20, 10, 0xFFFFFF);
+    canvas.SetPixel(1, 1, 0x0000FF);
+    form.Scrolled({5, 2}); // the content moves 5 left and 2 up
+    EXPECT_EQ(canvas.GetPixel(15, 8), 0xFFFFFFu);
+    EXPECT_EQ(canvas.GetPixel(20, 10), Ground);
+    EXPECT_EQ(canvas.GetPixel(37, 15), Ground) << "the strip that came in on the right";
+    EXPECT_EQ(canvas.GetPixel(10, 29), Ground) << "and at the bottom";
+    const auto& last = form.Window().presented.back();
+    EXPECT_TRUE(last.pixels.empty()) << "the writes go with the whole client area";
+    ASSERT_FALSE(last.areas.empty());
+    EXPECT_EQ(last.areas[0].right, 40);
+    EXPECT_EQ(last.areas[0].bottom, 30);
+
+    form.Scrolled({0, 0}); // back
+    EXPECT_EQ(canvas.GetPixel(20, 10), 0xFFFFFFu);
+    EXPECT_EQ(canvas.GetPixel(1, 1), Ground) << "pushed out and back: painted afresh";
+}
+
+TEST_F(CoreTest, OnlyTheVisiblePartTakesWrites) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm& form = Built({40, 30});
+    TControlCanvas& canvas = form.Canvas();
+    form.VisibleAreaChanged({10, 0, 40, 30}); // the left part is off the screen
+    canvas.SetPixel(5, 5, 0xFFFFFF);
+    canvas.SetPixel(15, 5, 0xFFFFFF);
+    EXPECT_EQ(canvas.GetPixel(5, 5), CLR_INVALID);
+    EXPECT_EQ(canvas.GetPixel(15, 5), 0xFFFFFFu);
+    form.VisibleAreaChanged({0, 0, 0, 0}); // hidden
+    EXPECT_EQ(canvas.GetPixel(15, 5), CLR_INVALID);
+    form.VisibleAreaChanged({0, 0, 40, 30});
+    EXPECT_EQ(canvas.GetPixel(5, 5), 0u) << "the write outside did nothing";
+}
+
+TEST_F(CoreTest, WindowIsPlacedByItsOuterFrameOnTheBackendsScreen) {
+    fake::State().screen = {800, 600};
+    EXPECT_EQ(Screen->Width(), 800);
+    EXPECT_EQ(Screen->Height(), 600);
+    TestForm::description = {"TestForm", {{"Left", 132}, {"Top", 177}, {"Width", 593}}, {}};
+    TestForm& form = Built();
+    EXPECT_EQ(form.Window().place.topLeft.x, 132);
+    EXPECT_EQ(form.Window().place.topLeft.y, 177);
+    form.SetLeft(-136);
+    EXPECT_EQ(form.Left(), -136);
+    EXPECT_EQ(form.Top(), 177);
 }

@@ -1,6 +1,7 @@
 // Run with QT_SCALE_FACTOR=2: one surface pixel must reach the screen as a sharp 2x2 block.
 #include "PlatformFixture.h"
-#include "platform/FormWindow.h"
+#include "QtLoop.h"
+#include "platform/qt/SystemWindow.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -13,7 +14,6 @@ TEST_F(PlatformTest, EverySurfacePixelIsACrispBlockOnAScaledDisplay) {
     App().CreateForm(form);
     form->Show();
     ASSERT_TRUE(PumpUntil([&] { return form->Canvas().Width() > 0; }));
-    form->PaintPendingRegions();
     // A checkerboard of single pixels: any smoothing would blur it into grey.
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {

@@ -6,14 +6,10 @@
 #include "platform/TControl.h"
 #include "platform/TForm.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,7 +61,8 @@ protected:
     }
 };
 
-// A fresh application object per test, with boxes recorded instead of shown.
+// A fresh application object per test, with boxes recorded instead of shown. The same on
+// every backend.
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,22 +79,6 @@ protected:
     void TearDown() override {
         application_.reset();
         platform::Application = nullptr;
-    }
-
-    // Runs an event loop, as the program's own, until done() or the time is up.
-    static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000) {
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, [&] {
-            if (done() || clock.elapsed() >= milliseconds) {
-                loop.quit();
-            }
-        });
-        check.start(5);
-        loop.exec();
-        return done();
     }
 
     platform::TApplication& App() { return *application_; }

@@ -39,7 +39,9 @@ struct RecordingSurface {
     }
     void SetPixel(std::int32_t x, std::int32_t y, snow::TColor c) {
         calls.push_back("set " + std::to_string(x) + "," + std::to_string(y) +
-                        (c == snow::White ? " white" : c == snow::Black ? " black" : " other"));
+                        (c == snow::SnowColour ? " white"
+                         : c == snow::Black    ? " black"
+                                               : " other"));
         surface.SetPixel(x, y, c);
     }
 };

@@ -39,7 +39,7 @@ TEST(Seeding, BlackSurfaceAcceptsEveryTryInsideAndRedrawsTheRest) {
         EXPECT_EQ(field.FlakeX[i], x) << i;
         EXPECT_EQ(field.FlakeY[i], y) << i;
         EXPECT_EQ(field.FlakeSpeed[i], speed) << i;
-        EXPECT_EQ(surface.GetPixel(x, y), White);
+        EXPECT_EQ(surface.GetPixel(x, y), SnowColour);
     }
     EXPECT_EQ(random.source.RandomState, expected.RandomState) << "extra or missing draws";
     EXPECT_TRUE(field.SnowActive);
@@ -65,10 +65,10 @@ TEST(Seeding, OnlyBlackPixelTakesEveryFlake) {
     EXPECT_EQ(speeds, (std::set<std::int32_t>{1, 2}));
     std::size_t white = 0;
     for (const auto c : surface.Pixels()) {
-        white += c == White;
+        white += c == SnowColour;
     }
     EXPECT_EQ(white, 1u);
-    EXPECT_EQ(surface.GetPixel(5, 7), White);
+    EXPECT_EQ(surface.GetPixel(5, 7), SnowColour);
 }
 
 TEST(Seeding, NearBlackIsNeverChosen) {

@@ -27,11 +27,11 @@ SnowField OneFlake(std::int32_t x, std::int32_t y, std::int32_t speed) {
 TEST(Step, WorkedExampleCallByCall) {
     RecordingSurface s{MemorySurface(6, 5), {}};
     s.surface.SetPixel(3, 3, 0x404040);
-    s.surface.SetPixel(3, 1, White);
+    s.surface.SetPixel(3, 1, SnowColour);
     SnowField field = OneFlake(3, 1, 2);
 
     ScriptedRandom first{{{100, 50}}};
-    movetavro(field, s, first);
+    MoveFlakes(field, s, first);
     EXPECT_EQ(s.calls, (std::vector<std::string>{"set 3,1 black", "get 3,1", "get 3,2", "get 3,3",
                                                  "get 2,3", "set 2,3 white"}));
     EXPECT_EQ(std::tuple(field.FlakeX[0], field.FlakeY[0], field.FlakeSpeed[0]),
@@ -39,7 +39,7 @@ TEST(Step, WorkedExampleCallByCall) {
 
     s.calls.clear();
     ScriptedRandom second{{{100, 70}, {639, 4}, {2, 0}}};
-    movetavro(field, s, second);
+    MoveFlakes(field, s, second);
     EXPECT_EQ(s.calls,
               (std::vector<std::string>{"set 2,3 black", "get 3,3", "get 2,3", "get 2,4", "get 2,5",
                                         "get 1,5", "get 3,5", "set 2,4 white", "set 4,1 white"}));
@@ -47,8 +47,8 @@ TEST(Step, WorkedExampleCallByCall) {
               std::tuple(4, 1, 1));
     EXPECT_TRUE(second.draws.empty());
     EXPECT_EQ(s.surface.GetPixel(3, 3), 0x404040u);
-    EXPECT_EQ(s.surface.GetPixel(2, 4), White);
-    EXPECT_EQ(s.surface.GetPixel(4, 1), White);
+    EXPECT_EQ(s.surface.GetPixel(2, 4), SnowColour);
+    EXPECT_EQ(s.surface.GetPixel(4, 1), SnowColour);
 }
 
 // One flake, one step, scripted draws: where it ends and what it leaves.
@@ -72,11 +72,11 @@ TEST_P(StepCases, EndsWhereTheRulesSay) {
     for (const auto& [x, y] : c.taken) {
         surface.SetPixel(x, y, 0x202020);
     }
-    surface.SetPixel(c.x, c.y, White);
+    surface.SetPixel(c.x, c.y, SnowColour);
     SnowField field = OneFlake(c.x, c.y, c.speed);
     ScriptedRandom random;
     random.draws.assign(c.draws.begin(), c.draws.end());
-    movetavro(field, surface, random);
+    MoveFlakes(field, surface, random);
 
     EXPECT_TRUE(random.draws.empty()) << "draws left over";
     EXPECT_EQ(std::tuple(field.FlakeX[0], field.FlakeY[0], field.FlakeSpeed[0]),
@@ -84,7 +84,7 @@ TEST_P(StepCases, EndsWhereTheRulesSay) {
     std::vector<std::pair<std::int32_t, std::int32_t>> white;
     for (std::int32_t y = 0; y < c.height; ++y) {
         for (std::int32_t x = 0; x < c.width; ++x) {
-            if (surface.GetPixel(x, y) == White && !(x == c.endX && y == c.endY)) {
+            if (surface.GetPixel(x, y) == SnowColour && !(x == c.endX && y == c.endY)) {
                 white.emplace_back(x, y);
             }
         }
@@ -145,10 +145,10 @@ SnowField StepTwoFlakes(std::tuple<int, int> first, std::tuple<int, int> second)
     field.FlakeX = {{std::get<0>(first), std::get<0>(second)}};
     field.FlakeY = {{std::get<1>(first), std::get<1>(second)}};
     field.FlakeSpeed = {{1, 1}};
-    surface.SetPixel(std::get<0>(first), std::get<1>(first), White);
-    surface.SetPixel(std::get<0>(second), std::get<1>(second), White);
+    surface.SetPixel(std::get<0>(first), std::get<1>(first), SnowColour);
+    surface.SetPixel(std::get<0>(second), std::get<1>(second), SnowColour);
     ScriptedRandom random{{{100, 50}, {100, 50}}};
-    movetavro(field, surface, random);
+    MoveFlakes(field, surface, random);
     return field;
 }
 
@@ -170,15 +170,15 @@ TEST(Step, TwoFlakesOnOnePixelEachDrawAtTheirOwnPlace) {
     field.FlakeX = {{4, 4}};
     field.FlakeY = {{4, 4}};
     field.FlakeSpeed = {{1, 2}};
-    surface.SetPixel(4, 4, White);
+    surface.SetPixel(4, 4, SnowColour);
     ScriptedRandom random{{{100, 50}, {100, 50}}};
-    movetavro(field, surface, random);
+    MoveFlakes(field, surface, random);
     // The second finds the first's new pixel taken below it and slides left.
     EXPECT_EQ(surface.GetPixel(4, 4), Black);
     EXPECT_EQ(std::tuple(field.FlakeX[0], field.FlakeY[0]), std::tuple(4, 5));
     EXPECT_EQ(std::tuple(field.FlakeX[1], field.FlakeY[1]), std::tuple(3, 6));
-    EXPECT_EQ(surface.GetPixel(4, 5), White);
-    EXPECT_EQ(surface.GetPixel(3, 6), White);
+    EXPECT_EQ(surface.GetPixel(4, 5), SnowColour);
+    EXPECT_EQ(surface.GetPixel(3, 6), SnowColour);
 }
 
 TEST(Step, InvalidEverywhereRespawnsEveryFlakeInEveryProbe) {
@@ -190,7 +190,7 @@ TEST(Step, InvalidEverywhereRespawnsEveryFlakeInEveryProbe) {
     }
     RandomSource random{77};
     RandomSource expected{77};
-    movetavro(field, surface, random);
+    MoveFlakes(field, surface, random);
     for (int i = 0; i <= 150; ++i) {
         EXPECT_TRUE(field.FlakeY[i] == 1 || field.FlakeY[i] == 2);
         EXPECT_EQ(field.FlakeY[i], field.FlakeSpeed[i]);
@@ -217,10 +217,10 @@ TEST(Step, SnowPilesAlongTheBottomAndFlakesStayOnTheirPixels) {
     Seed(field, surface, seeded, 593, 468);
     for (int t = 0; t < 2000; ++t) {
         const SnowField before = field;
-        movetavro(field, surface, random);
+        MoveFlakes(field, surface, random);
         for (int i = 0; i <= field.LastFlake; ++i) {
             const auto x = field.FlakeX[i], y = field.FlakeY[i];
-            if (x >= 585 || surface.GetPixel(x, y) == White) {
+            if (x >= 585 || surface.GetPixel(x, y) == SnowColour) {
                 continue;
             }
             // Only a later flake lifting its old pixel can have blackened this one.
@@ -233,7 +233,7 @@ TEST(Step, SnowPilesAlongTheBottomAndFlakesStayOnTheirPixels) {
     }
     int bottom = 0;
     for (int x = 0; x < 585; ++x) {
-        bottom += surface.GetPixel(x, 440) == White;
+        bottom += surface.GetPixel(x, 440) == SnowColour;
     }
     EXPECT_GT(bottom, 300) << "the bottom row should be mostly snow by now";
 }

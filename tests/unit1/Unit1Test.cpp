@@ -3,11 +3,11 @@
 
 #include "music/TMediaPlayer.h"
 #include "platform/ClassRegistry.h"
-#include "platform/FormWindow.h"
 #include "platform/TApplication.h"
 #include "platform/TImage.h"
 #include "platform/TScreen.h"
 #include "platform/TTimer.h"
+#include "platform/qt/SystemWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -160,8 +160,7 @@ TEST_F(Unit1Test, RepaintWipesSnowOnlyInItsRegionAndTheFlakesGoOn) {
     canvas.SetPixel(300, 200, 0xFFFFFF); // on the picture's area
     canvas.SetPixel(582, 300, 0xFFFFFF); // right of the picture
     const snow::SnowField flakes = Snow;
-    Form1->Invalidate(QRegion(250, 150, 340, 200));
-    Form1->PaintPendingRegions();
+    Form1->Exposed({250, 150, 590, 350}); // as the window system reports a part it lost
     EXPECT_EQ(canvas.GetPixel(100, 3), 0xFFFFFFu) << "outside the region: kept";
     EXPECT_EQ(canvas.GetPixel(300, 200), Painted(300, 200));
     EXPECT_EQ(canvas.GetPixel(582, 300), 0u);
@@ -180,7 +179,6 @@ TEST_F(Unit1Test, SmallerWindowScrollsLargerShowsGround) {
     // Scrolled to the far right, the client area shows the picture's right part.
     window.horizontalScrollBar()->setValue(window.horizontalScrollBar()->maximum());
     window.verticalScrollBar()->setValue(window.verticalScrollBar()->maximum());
-    Form1->PaintPendingRegions();
     const int sx = window.horizontalScrollBar()->value();
     const int sy = window.verticalScrollBar()->value();
     int matching = 0;
@@ -193,7 +191,6 @@ TEST_F(Unit1Test, SmallerWindowScrollsLargerShowsGround) {
     PumpUntil([&] { return window.viewport()->width() == 700; }, 1000);
     EXPECT_EQ(window.horizontalScrollBar()->maximum(), 0) << "bars go when it grows back";
     EXPECT_FALSE(window.verticalScrollBar()->isVisible());
-    Form1->PaintPendingRegions();
     EXPECT_EQ(Form1->Canvas().GetPixel(650, 100), 0u);
     EXPECT_EQ(Form1->Canvas().GetPixel(100, 500), 0u);
 }

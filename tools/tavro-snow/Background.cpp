@@ -11,7 +11,7 @@
 namespace tavrosnow {
 namespace {
 
-// What the window shows after a paint: black ground, the built-in picture in its control.
+// What the window shows after a paint: its black ground, the built-in picture in its control.
 void PaintWindow(snow::MemorySurface& surface) {
     platform::TPicture picture;
     picture.ReadData(assets::GreetingPictureData());
@@ -19,7 +19,7 @@ void PaintWindow(snow::MemorySurface& surface) {
     const platform::ImageControl image{{0, 8, 585, 441}, picture.Bitmap()};
     platform::PaintWindowRegion(
         {surface.Pixels().data(), surface.Width(), surface.Height(), surface.Width(), 0},
-        {0, 0, surface.Width(), surface.Height()}, {0, 0}, image);
+        {0, 0, surface.Width(), surface.Height()}, {0, 0}, image, snow::Black);
 }
 
 } // namespace

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
             snow::Seed(field, surface, random, options.outer.width, options.outer.height);
             tavrosnow::Progress progress(options.ticks);
             for (std::uint64_t t = 0; t < options.ticks; ++t) {
-                snow::movetavro(field, surface, random);
+                snow::MoveFlakes(field, surface, random);
                 progress.Advance(t + 1);
             }
         }

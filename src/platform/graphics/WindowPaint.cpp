@@ -5,8 +5,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint32_t Ground = 0x000000; // the window's colour, black
-
 // A rectangle in 64 bits, so that offsets and sums of any int inputs cannot overflow.
 struct Box {
     std::int64_t left, top, right, bottom;
@@ -30,7 +28,8 @@ std::uint32_t* Row(const PixelBuffer& target, std::int64_t y) {
 
 } // namespace
 
-void PaintWindowRegion(PixelBuffer target, Rect region, Point scroll, const ImageControl& image) {
+void PaintWindowRegion(PixelBuffer target, Rect region, Point scroll, const ImageControl& image,
+                       std::uint32_t ground) {
     const Box clip = Intersect({region.left, region.top, region.right, region.bottom},
                                {0, 0, target.width, target.height});
     if (clip.Empty()) {
@@ -46,14 +45,14 @@ void PaintWindowRegion(PixelBuffer target, Rect region, Point scroll, const Imag
     }
     // The ground goes only where the picture will not cover it: the same result as filling
     // the whole region first, with every pixel written once.
-    const std::uint32_t ground = Ground | target.opaque;
+    const std::uint32_t groundPixel = ground | target.opaque;
     for (auto y = clip.top; y < clip.bottom; ++y) {
         std::uint32_t* row = Row(target, y);
         if (drawn.Empty() || y < drawn.top || y >= drawn.bottom) {
-            std::fill(row + clip.left, row + clip.right, ground);
+            std::fill(row + clip.left, row + clip.right, groundPixel);
             continue;
         }
-        std::fill(row + clip.left, row + drawn.left, ground);
+        std::fill(row + clip.left, row + drawn.left, groundPixel);
         const auto from = static_cast<std::size_t>(y - placed.top) *
                               static_cast<std::size_t>(image.picture->width) +
                           static_cast<std::size_t>(drawn.left - placed.left);
@@ -62,7 +61,7 @@ void PaintWindowRegion(PixelBuffer target, Rect region, Point scroll, const Imag
                        [opaque = target.opaque](std::uint32_t colour) {
                            return colour | opaque; // a plain copy: black is written too
                        });
-        std::fill(row + drawn.right, row + clip.right, ground);
+        std::fill(row + drawn.right, row + clip.right, groundPixel);
     }
 }
 

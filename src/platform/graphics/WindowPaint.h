@@ -14,7 +14,7 @@ struct PixelBuffer {
     int width;
     int height;
     std::ptrdiff_t stride; // in pixels
-    // OR-ed into every written pixel: 0 for our surfaces, 0xFF000000 for a Qt RGBX image.
+    // OR-ed into every written pixel: 0 for our surfaces, 0xFF000000 for the window's canvas.
     std::uint32_t opaque;
 };
 
@@ -26,10 +26,12 @@ struct ImageControl {
 };
 
 // Repaints `region` (target coordinates, clipped to the target) as the window does: fill
-// with the ground colour (black), then the control draws its picture at its own size with
-// the picture's top-left on the control's top-left, clipped to the control and the region.
+// with the ground, the window's colour (0x00BBGGRR), then the control draws its picture at
+// its own size with the picture's top-left on the control's top-left, clipped to the control
+// and the region.
 // `scroll` is the content offset: content point (cx, cy) lands on target pixel
 // (cx - scroll.x, cy - scroll.y).
-void PaintWindowRegion(PixelBuffer target, Rect region, Point scroll, const ImageControl& image);
+void PaintWindowRegion(PixelBuffer target, Rect region, Point scroll, const ImageControl& image,
+                       std::uint32_t ground);
 
 } // namespace platform

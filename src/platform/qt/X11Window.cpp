@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform {
+namespace platform::backend {
 namespace {
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
@@ -42,4 +42,4 @@ void SetIconName(QWidget& topLevel, const std::string& name) {
     xcb_flush(connection);
 }
 
-} // namespace platform
+} // namespace platform::backend

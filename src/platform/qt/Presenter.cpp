@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace platform::backend {
 namespace {
 
 // Repaints the bounding box of the writes through the widget's own paint.
@@ -17,11 +17,11 @@ class RepaintPresenter final : public Presenter {
 public:
     explicit RepaintPresenter(QWidget& clientArea) : clientArea_(clientArea) {}
 
-    void Present(const std::vector<TControlCanvas::Written>& writes) override {
+    void Present(std::span<const TControlCanvas::Written> writes) override {
         QRect box;
         for (const auto& group : writes) {
-            for (const QPoint& p : group.points) {
-                box |= QRect(p, QSize(1, 1));
+            for (const Point& p : group.points) {
+                box |= QRect(p.x, p.y, 1, 1);
             }
         }
         if (!box.isEmpty()) {
@@ -48,7 +48,7 @@ public:
     XcbPresenter(const XcbPresenter&) = delete;
     XcbPresenter& operator=(const XcbPresenter&) = delete;
 
-    void Present(const std::vector<TControlCanvas::Written>& writes) override {
+    void Present(std::span<const TControlCanvas::Written> writes) override {
         const auto window = static_cast<xcb_window_t>(topLevel_.winId());
         if (gc_ == 0) {
             gc_ = xcb_generate_id(connection_);
@@ -60,9 +60,9 @@ public:
         const auto side = static_cast<std::uint16_t>(std::max(1, qRound(ratio)));
         for (const auto& group : writes) {
             rects_.clear();
-            for (const QPoint& p : group.points) {
-                rects_.push_back({static_cast<std::int16_t>(qRound((origin.x() + p.x()) * ratio)),
-                                  static_cast<std::int16_t>(qRound((origin.y() + p.y()) * ratio)),
+            for (const Point& p : group.points) {
+                rects_.push_back({static_cast<std::int16_t>(qRound((origin.x() + p.x) * ratio)),
+                                  static_cast<std::int16_t>(qRound((origin.y() + p.y) * ratio)),
                                   side, side});
             }
             const std::uint32_t pixel = ScreenPixel(group.colour);
@@ -102,4 +102,4 @@ std::unique_ptr<Presenter> MakePresenter(QWidget& topLevel, QWidget& clientArea)
     return std::make_unique<RepaintPresenter>(clientArea);
 }
 
-} // namespace platform
+} // namespace platform::backend

@@ -4,10 +4,10 @@
 
 class QWidget;
 
-namespace platform {
+namespace platform::backend {
 
 // Names the program where the desktop shows a window as an icon or a task button: the
 // application title, apart from the window's own caption. Does nothing off X11.
 void SetIconName(QWidget& topLevel, const std::string& name);
 
-} // namespace platform
+} // namespace platform::backend

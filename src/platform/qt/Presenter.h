@@ -1,13 +1,15 @@
 #pragma once
 
-#include "TControlCanvas.h"
+#include "platform/TControlCanvas.h"
+
+#include <span>
 
 #include <memory>
 #include <vector>
 
 class QWidget;
 
-namespace platform {
+namespace platform::backend {
 
 // Sends the pixels a handler wrote to the screen, between the window's repaints.
 class Presenter {
@@ -17,11 +19,11 @@ public:
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    virtual void Present(const std::vector<TControlCanvas::Written>& writes) = 0;
+    virtual void Present(std::span<const TControlCanvas::Written> writes) = 0;
 };
 
 // The cheapest presenter the display offers: on X11 the pixels go straight to the window
 // as filled rectangles, two requests a tick; elsewhere the bounding box is repainted.
 std::unique_ptr<Presenter> MakePresenter(QWidget& topLevel, QWidget& clientArea);
 
-} // namespace platform
+} // namespace platform::backend

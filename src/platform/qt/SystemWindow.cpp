@@ -1,20 +1,26 @@
-#include "FormWindow.h"
+#include "SystemWindow.h"
 
 #include "Presenter.h"
-#include "TForm.h"
 
 #include <QCloseEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
-#include <QPainter>
+#include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 
-namespace platform {
+namespace platform::backend {
+namespace {
 
-FormWindow::FormWindow(TForm& form) : form_(form) {
+Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+} // namespace
+
+SystemWindow::SystemWindow(WindowEvents& events, const TControlCanvas& canvas)
+    : events_(events), canvas_(canvas) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -24,20 +30,16 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
     viewport()->setAutoFillBackground(false);
 }
 
-FormWindow::~FormWindow() = default;
+SystemWindow::~SystemWindow() = default;
 
-void FormWindow::SetContentSize(QSize size) {
+void SystemWindow::SetContentSize(QSize size) {
     content_ = size;
     UpdateScrollBars();
 }
 
-QPoint FormWindow::ScrollOffset() const {
-    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
-}
-
-void FormWindow::UpdateVisibility() {
+void SystemWindow::UpdateVisibility() {
     if (!isVisible() || isMinimized()) {
-        form_.Canvas().SetVisibleRect({});
+        events_.VisibleAreaChanged({0, 0, 0, 0});
         return;
     }
     const QRect client(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size());
@@ -45,21 +47,23 @@ void FormWindow::UpdateVisibility() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         desktop = screen->virtualGeometry();
     }
-    form_.Canvas().SetVisibleRect(client.intersected(desktop).translated(-client.topLeft()));
+    events_.VisibleAreaChanged(ToRect(client.intersected(desktop).translated(-client.topLeft())));
 }
 
-void FormWindow::PresentWrites() {
-    const auto& writes = form_.Canvas().TakeWrites();
-    if (writes.empty()) {
+void SystemWindow::Present(const TControlCanvas::Changes& changes) {
+    for (const Rect& area : changes.areas) {
+        viewport()->update(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    }
+    if (changes.pixels.empty()) {
         return;
     }
     if (!presenter_) {
         presenter_ = MakePresenter(*this, *viewport());
     }
-    presenter_->Present(writes);
+    presenter_->Present(changes.pixels);
 }
 
-bool FormWindow::event(QEvent* event) {
+bool SystemWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WinIdChange:
         presenter_.reset(); // bound to the old system window
@@ -73,7 +77,7 @@ bool FormWindow::event(QEvent* event) {
         UpdateVisibility();
         break;
     case QEvent::WindowActivate:
-        form_.Activated();
+        events_.Activated();
         break;
     default:
         break;
@@ -81,7 +85,7 @@ bool FormWindow::event(QEvent* event) {
     return QAbstractScrollArea::event(event);
 }
 
-bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+bool SystemWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose) {
         // The window system lost these pixels: they come back as ground and picture. Qt
         // itself would only copy its stale backing store there, so the region is read here.
@@ -90,22 +94,20 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         const QRegion exposed = static_cast<QExposeEvent*>(event)->region().translated(
             -viewport()->mapTo(this, QPoint(0, 0)));
         QT_WARNING_POP
-        const QRegion client = exposed & viewport()->rect();
-        if (!client.isEmpty()) {
-            form_.Invalidate(client);
-            viewport()->update(client);
+        for (const QRect& rect : exposed & viewport()->rect()) {
+            events_.Exposed(ToRect(rect));
         }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
-bool FormWindow::viewportEvent(QEvent* event) {
+bool SystemWindow::viewportEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::Paint:
         PaintClientArea(static_cast<QPaintEvent*>(event)->region());
         return true;
     case QEvent::Resize:
-        form_.ClientResized(viewport()->size());
+        events_.ClientResized({viewport()->width(), viewport()->height()});
         UpdateScrollBars();
         UpdateVisibility();
         return true;
@@ -114,33 +116,34 @@ bool FormWindow::viewportEvent(QEvent* event) {
     }
 }
 
-void FormWindow::PaintClientArea(const QRegion& region) {
-    form_.PaintPendingRegions();
+void SystemWindow::PaintClientArea(const QRegion& region) {
+    // A view of the canvas's pixels, 0xFFBBGGRR: the RGBX byte order, no copy.
+    const QImage image(reinterpret_cast<const uchar*>(canvas_.Bits()),
+                       static_cast<int>(canvas_.Stride()), std::max(canvas_.Height(), 1),
+                       static_cast<qsizetype>(canvas_.Stride() * 4), QImage::Format_RGBX8888);
     QPainter painter(viewport());
-    const QImage& image = form_.Canvas().Image();
     for (const QRect& rect : region) {
         painter.drawImage(rect, image, rect); // one surface pixel per pixel, never smoothed
     }
 }
 
-void FormWindow::scrollContentsBy(int dx, int dy) {
-    form_.Scrolled(dx, dy);
-    viewport()->update();
+void SystemWindow::scrollContentsBy(int /*dx*/, int /*dy*/) {
+    events_.Scrolled({horizontalScrollBar()->value(), verticalScrollBar()->value()});
 }
 
-void FormWindow::closeEvent(QCloseEvent* event) {
+void SystemWindow::closeEvent(QCloseEvent* event) {
     event->ignore(); // the window stays up until the loop takes the quit message
-    form_.CloseRequested();
+    events_.CloseRequested();
 }
 
-void FormWindow::changeEvent(QEvent* event) {
+void SystemWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         UpdateVisibility();
     }
     QAbstractScrollArea::changeEvent(event);
 }
 
-void FormWindow::UpdateScrollBars() {
+void SystemWindow::UpdateScrollBars() {
     // From the size with no bars at all, or bars shown once stay after the window grows back.
     const QSize room = maximumViewportSize();
     const int barWidth = verticalScrollBar()->sizeHint().width();
@@ -158,4 +161,4 @@ void FormWindow::UpdateScrollBars() {
     verticalScrollBar()->setSingleStep(8);
 }
 
-} // namespace platform
+} // namespace platform::backend

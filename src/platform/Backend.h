@@ -1,0 +1,109 @@
+#pragma once
+
+// Everything the platform asks of the system it runs on. The core (application, forms,
+// timers, canvas) calls only these functions, and a backend (one folder: qt/, web/)
+// implements exactly them. All run on the program's thread, except PostToMainThread.
+// The backend talks back only through WindowEvents, the tick and the posted tasks: it never
+// asks the core to paint; the core paints its canvas and hands the changes down in Present.
+
+#include "BorderIcons.h"
+#include "TControlCanvas.h"
+#include "graphics/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace platform::backend {
+
+class Session;      // the program's connection to the window system
+class SystemWindow; // one top-level window with a client area and scroll bars
+class SystemTimer;  // one periodic timer of the event loop
+
+struct SessionEnd {
+    void operator()(Session* session) const; // disconnects; no window may be left
+};
+struct WindowDestroy {
+    void operator()(SystemWindow* window) const; // the window disappears at once
+};
+struct TimerStop {
+    void operator()(SystemTimer* timer) const; // no tick comes after it
+};
+using SessionHandle = std::unique_ptr<Session, SessionEnd>;
+using WindowHandle = std::unique_ptr<SystemWindow, WindowDestroy>;
+using TimerHandle = std::unique_ptr<SystemTimer, TimerStop>;
+
+// What a system window tells its form, from inside the event loop.
+class WindowEvents {
+public:
+    virtual void Activated() = 0;                        // the focus entered the window
+    virtual void CloseRequested() = 0;                   // the user asked to close it
+    virtual void ClientResized(Size size) = 0;           // new client size; its pixels are lost
+    virtual void Exposed(Rect area) = 0;                 // client pixels the screen lost
+    virtual void Scrolled(Point offset) = 0;             // content point now at client (0, 0)
+    virtual void VisibleAreaChanged(Rect visible) = 0;   // client part on screen; empty if hidden
+
+protected:
+    ~WindowEvents() = default;
+};
+
+// Where a window stands: its outer frame's top-left corner on the screen and the size inside
+// its frame (client area and scroll bars together).
+struct WindowPlace {
+    Point topLeft;
+    Size size;
+};
+
+// --- The session and its event loop
+// Connects to the window system; null, after telling stderr why, when there is none.
+SessionHandle OpenSession(const char* program);
+// Handles events (ticks, paints, input, posted tasks) until QuitLoop; then returns.
+void RunLoop();
+// Makes RunLoop return once the current event is handled; events still queued are dropped.
+void QuitLoop();
+// Whether an event loop (RunLoop or a box's) is running on the program's thread now.
+bool LoopRunning();
+// Runs task later on the program's thread, between events; safe from any thread; dropped
+// when no loop is left.
+void PostToMainThread(std::function<void()> task);
+
+// --- The application
+// Names the program wherever the system lists running programs and iconised windows.
+void SetApplicationTitle(const std::string& title);
+// The icon of every window without its own, from .ico file data; ignored if undecodable.
+void SetApplicationIcon(std::span<const std::uint8_t> icoData);
+// The primary display's size in pixels.
+Size ScreenSize();
+// A box with caption, text, a stop icon and one OK button, over owner (null: over no window),
+// modal for the whole program; returns when it is closed. Cancels any mouse capture first;
+// while it is open its own loop goes on delivering ticks and repaints.
+void ShowMessageBox(const std::string& caption, const std::string& text, SystemWindow* owner);
+
+// --- Windows
+// A hidden window whose client area shows canvas's pixels and whose events go to events;
+// both outlive it.
+WindowHandle CreateSystemWindow(WindowEvents& events, const TControlCanvas& canvas);
+// Makes the window exist in the window system, still hidden.
+void RealizeWindow(SystemWindow& window);
+void SetCaption(SystemWindow& window, const std::string& caption);
+// Offers the system menu, minimise and maximise buttons as icons says; a shown window stays shown.
+void SetBorderIcons(SystemWindow& window, TBorderIcons icons);
+[[nodiscard]] WindowPlace GetPlace(const SystemWindow& window); // as last set or moved by the user
+void SetPlace(SystemWindow& window, WindowPlace place);
+// The extent the controls reach; scroll bars appear while the client area is smaller.
+void SetContentSize(SystemWindow& window, Size size);
+// Shows the window in its normal state and gives it the focus.
+void ShowWindow(SystemWindow& window);
+void HideWindow(SystemWindow& window);
+// Puts on the screen what changed on the window's canvas: single pixels and whole areas. Called
+// by the core once each event has been handled; the backend may show areas a little later.
+void Present(SystemWindow& window, const TControlCanvas::Changes& changes);
+
+// --- Timers
+// Calls tick every interval through the event loop; a tick due while the loop is busy comes
+// once, late, and missed ones are not made up. Null when the system has no timer left.
+TimerHandle StartTimer(std::uint32_t milliseconds, std::function<void()> tick);
+
+} // namespace platform::backend

@@ -1,0 +1,19 @@
+#include "SystemWindow.h"
+
+#include <QMessageBox>
+
+namespace platform::backend {
+
+void ShowMessageBox(const std::string& caption, const std::string& text, SystemWindow* owner) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) {
+        grabber->releaseMouse();
+    }
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, owner);
+    // Modal for the whole program: the other windows are disabled while it is up, and its
+    // own loop keeps ticks and repaints going.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+} // namespace platform::backend
