@@ -1,10 +1,11 @@
 #!/bin/bash
 # Checks that an installed root holds exactly the greeting's files, with the modes a package
 # gives them: the program 0755, its data 0644, folders 0755.
-# usage: installed-files.sh <root> <bundled music.mid>
+# usage: installed-files.sh <root> <bundled music.mid> <web page>
 set -eu
 root=$1
 tune=$2
+page=$3
 fail() {
     echo "installed-files: $*" >&2
     exit 1
@@ -18,7 +19,8 @@ done
 expected+="
 644 usr/share/man/man6/tavro.6.gz
 644 usr/share/metainfo/org.tavro.Tavro.metainfo.xml
-644 usr/share/tavro/music.mid"
+644 usr/share/tavro/music.mid
+644 usr/share/tavro/tavro.html"
 
 installed=$(cd "$root" && find . ! -type d -printf '%m %P\n')
 difference=$(diff <(LC_ALL=C sort -k2 <<<"$expected") <(LC_ALL=C sort -k2 <<<"$installed")) ||
@@ -31,3 +33,5 @@ file -b "$root/usr/bin/tavro" | grep -q '^ELF .*executable' ||
     fail "usr/bin/tavro is not an executable: $(file -b "$root/usr/bin/tavro")"
 cmp -s "$tune" "$root/usr/share/tavro/music.mid" ||
     fail "usr/share/tavro/music.mid is not the bundled $tune"
+cmp -s "$page" "$root/usr/share/tavro/tavro.html" ||
+    fail "usr/share/tavro/tavro.html is not the web page $page"
