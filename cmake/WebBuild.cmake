@@ -30,3 +30,4 @@ set(TAVRO_PLATFORM_BACKEND web CACHE STRING "The folder of src/platform whose ba
 enable_testing()
 add_subdirectory(src)
 add_subdirectory(tests/web)
+add_subdirectory(bench/web)

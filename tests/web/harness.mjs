@@ -14,7 +14,7 @@ export const pageUrl = pathToFileURL(pagePath).href;
 // The flags keep Chromium from reaching out on its own (updates, sync, field trials), so that
 // every request seen is the page's.
 export async function launch(extraArgs = []) {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-sync',
+  const args = [...(process.env.TAVRO_GPU ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run', '--disable-sync',
                 '--disable-background-networking', '--disable-component-update',
                 '--disable-default-apps', '--mute-audio', ...extraArgs];
   if (process.getuid?.() === 0) {

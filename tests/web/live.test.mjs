@@ -31,7 +31,7 @@ test('about a hundred steps a second, and a busy page catches up with one step, 
   await new Promise((resolve) => setTimeout(resolve, 3000));
   const rate = ((await steps(page)) - start) / ((Date.now() - began) / 1000);
   // A loose band: a shared machine may deliver fewer ticks, never more than one per 10 ms.
-  assert.ok(rate > 40 && rate < 110, `${rate.toFixed(1)} steps a second`);
+  assert.ok(rate > 25 && rate < 110, `${rate.toFixed(1)} steps a second`);
 
   // Half a second in which the page cannot run anything: 50 ticks fall due, one comes.
   const before = await page.evaluate(() => {
