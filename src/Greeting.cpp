@@ -1,7 +1,6 @@
 #include "Greeting.h"
 
 #include "Unit1.h"
-
 #include "assets/Assets.h"
 #include "music/TMediaPlayer.h"
 #include "platform/ClassRegistry.h"

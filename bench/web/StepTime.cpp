@@ -57,7 +57,8 @@ double MedianNanosecondsPerStep(Surface& surface, AfterStep afterStep) {
             snow::MoveFlakes(field, surface, random);
             afterStep();
         }
-        const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::nano> took =
+            std::chrono::steady_clock::now() - start;
         rounds.push_back(took.count() / StepsPerRound);
     }
     std::nth_element(rounds.begin(), rounds.begin() + Rounds / 2, rounds.end());
@@ -75,7 +76,8 @@ int main() {
     canvas.Resize({Width, Height}, 0);
     canvas.SetVisibleRect({0, 0, Width, Height});
     Paint(canvas.Buffer());
-    const double window = MedianNanosecondsPerStep(canvas, [&canvas] { (void)canvas.TakeChanges(); });
+    const double window =
+        MedianNanosecondsPerStep(canvas, [&canvas] { (void)canvas.TakeChanges(); });
 
     std::printf("step on the surface in memory: %.0f ns\n", bare);
     std::printf("step on the window's canvas, changes taken: %.0f ns\n", window);

@@ -2,7 +2,6 @@
 #include "Template.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -23,8 +22,8 @@ TEST(Base64, EncodesEveryLengthOfTheLastGroup) {
 }
 
 TEST(FillTemplate, ReplacesEveryPlaceholderOnceAndLeavesOtherAtSignsAlone) {
-    const std::string page = makepage::FillTemplate(
-        "<a>@A@</a>@media x @ y@@ @B_2@@A@", {{"A", "1@B_2@"}, {"B_2", "two"}});
+    const std::string page = makepage::FillTemplate("<a>@A@</a>@media x @ y@@ @B_2@@A@",
+                                                    {{"A", "1@B_2@"}, {"B_2", "two"}});
     EXPECT_EQ(page, "<a>1@B_2@</a>@media x @ y@@ two1@B_2@");
 }
 

@@ -11,8 +11,10 @@
 
 int main(int argc, char** argv) {
     int rate = 0;
-    if (argc != 4 || std::from_chars(argv[3], argv[3] + std::char_traits<char>::length(argv[3]),
-                                     rate).ec != std::errc() || rate < 8000 || rate > 192000) {
+    if (argc != 4 ||
+        std::from_chars(argv[3], argv[3] + std::char_traits<char>::length(argv[3]), rate).ec !=
+            std::errc() ||
+        rate < 8000 || rate > 192000) {
         std::fprintf(stderr, "usage: tune-wav MIDI OUT.wav RATE (8000 to 192000)\n");
         return 2;
     }
@@ -20,7 +22,8 @@ int main(int argc, char** argv) {
         const music::RenderedAudio audio = music::RenderTuneOffline(argv[1], rate);
         const auto wav = tunewav::WavFile(audio.samples, audio.sampleRate, audio.channels);
         std::ofstream out(argv[2], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        out.write(reinterpret_cast<const char*>(wav.data()),
+                  static_cast<std::streamsize>(wav.size()));
         out.close();
         if (!out) {
             throw std::runtime_error(std::string("cannot write ") + argv[2]);

@@ -1,19 +1,19 @@
 // The session and the application on the page.
 #include "EventLoop.h"
 #include "Host.h"
-
 #include "platform/Backend.h"
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 
 namespace platform::backend {
 
 class Session {};
 
-void SessionEnd::operator()(Session* session) const { std::default_delete<Session>{}(session); }
+void SessionEnd::operator()(Session* session) const {
+    std::default_delete<Session>{}(session);
+}
 
 SessionHandle OpenSession(const char* /*program*/) {
     // The core names the program's file from /proc/self/exe, as on Linux; here the program's

@@ -51,7 +51,9 @@ std::int32_t AddTarget(EventTarget target) {
     return id;
 }
 
-void RemoveTarget(std::int32_t id) { State().targets.erase(id); }
+void RemoveTarget(std::int32_t id) {
+    State().targets.erase(id);
+}
 
 void RunEventsUntil(const std::function<bool()>& done) {
     LoopState& state = State();
@@ -62,8 +64,12 @@ void RunEventsUntil(const std::function<bool()>& done) {
     --state.depth;
 }
 
-std::uint64_t StepsRun() { return State().steps; }
-void CountStepsFromNow() { State().countingSteps = true; }
+std::uint64_t StepsRun() {
+    return State().steps;
+}
+void CountStepsFromNow() {
+    State().countingSteps = true;
+}
 void TickDelivered() {
     if (State().countingSteps) {
         ++State().steps;
@@ -83,7 +89,9 @@ void QuitLoop() {
     web::State().tasks.clear(); // what is still queued is never handled
 }
 
-bool LoopRunning() { return web::State().depth > 0; }
+bool LoopRunning() {
+    return web::State().depth > 0;
+}
 
 void PostToMainThread(std::function<void()> task) {
     web::State().tasks.push_back(std::move(task));

@@ -1,7 +1,6 @@
 // Timers on the page's clock, ticking through the program's loop.
 #include "EventLoop.h"
 #include "Host.h"
-
 #include "platform/Backend.h"
 
 #include <memory>
@@ -29,7 +28,9 @@ private:
     std::int32_t target_;
 };
 
-void TimerStop::operator()(SystemTimer* timer) const { std::default_delete<SystemTimer>{}(timer); }
+void TimerStop::operator()(SystemTimer* timer) const {
+    std::default_delete<SystemTimer>{}(timer);
+}
 
 TimerHandle StartTimer(std::uint32_t milliseconds, std::function<void()> tick) {
     return TimerHandle(std::make_unique<SystemTimer>(milliseconds, std::move(tick)).release());

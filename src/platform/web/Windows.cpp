@@ -3,7 +3,6 @@
 // page's layout puts it and lives as long as the page.
 #include "EventLoop.h"
 #include "Host.h"
-
 #include "platform/Backend.h"
 
 #include <algorithm>
@@ -88,13 +87,19 @@ void SetCaption(SystemWindow& /*window*/, const std::string& caption) {
 
 void SetBorderIcons(SystemWindow& /*window*/, TBorderIcons /*icons*/) {}
 
-WindowPlace GetPlace(const SystemWindow& window) { return window.place; }
+WindowPlace GetPlace(const SystemWindow& window) {
+    return window.place;
+}
 
-void SetPlace(SystemWindow& window, WindowPlace place) { window.place = place; }
+void SetPlace(SystemWindow& window, WindowPlace place) {
+    window.place = place;
+}
 
 void SetContentSize(SystemWindow& /*window*/, Size /*size*/) {} // the page never scrolls it
 
-void ShowWindow(SystemWindow& window) { window.Show(); }
+void ShowWindow(SystemWindow& window) {
+    window.Show();
+}
 
 void HideWindow(SystemWindow& /*window*/) {}
 
