@@ -18,10 +18,7 @@ before(async () => {
 });
 after(async () => { await browser.close(); });
 
-const nextFrames = (page) => page.evaluate(() => new Promise((resolve) =>
-  requestAnimationFrame(() => requestAnimationFrame(resolve))));
-
-test('about a hundred steps a second, and a busy page catches up with one step, not a burst',
+test('about a hundred steps a second, and a busy page never catches up in a burst',
      async () => {
   const { page, problems } = await open(browser, pageUrl);
   await firstFrame(page);
@@ -33,16 +30,19 @@ test('about a hundred steps a second, and a busy page catches up with one step, 
   // A loose band: a shared machine may deliver fewer ticks, never more than one per 10 ms.
   assert.ok(rate > 25 && rate < 110, `${rate.toFixed(1)} steps a second`);
 
-  // Half a second in which the page cannot run anything: 50 ticks fall due, one comes.
-  const before = await page.evaluate(() => {
-    const steps = Number(document.getElementById('surface').dataset.steps);
+  // Half a second in which the page cannot run anything: 50 ticks fall due, and the two
+  // frames after it bring what two ordinary frames do.
+  const caughtUp = await page.evaluate(async () => {
+    const surface = document.getElementById('surface');
+    const before = Number(surface.dataset.steps);
     const until = performance.now() + 500;
     while (performance.now() < until) { /* busy */ }
-    return steps;
+    for (let frame = 0; frame < 2; ++frame) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
+    return Number(surface.dataset.steps) - before;
   });
-  await nextFrames(page);
-  const after = await steps(page);
-  assert.ok(after - before <= 6, `${after - before} steps right after a busy half second`);
+  assert.ok(caughtUp <= 6, `${caughtUp} steps in the two frames after a busy half second`);
   assert.deepEqual(problems, []);
   await page.close();
 });

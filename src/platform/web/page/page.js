@@ -17,15 +17,17 @@ class TavroPage {
     this.checking = TavroPage.checkingRequest();
     this.queue = []; // events for the program's loop, oldest first
     this.wake = null; // resumes the program's loop when it waits for an event
-    this.timers = new Map(); // target -> { interval, due, pending, handle }
+    this.timers = new Map(); // target -> { interval, due, pending }
     this.steps = 0;
     this.pixels = null;
     this.dirty = null; // [left, top, right, bottom) written since the last frame
     this.frameRequested = false;
+    this.frameTime = 1000 / 60; // the display's, measured as frames come
     this.firstFrameShown = false;
     this.place();
     window.addEventListener('resize', () => this.place());
     this.watchPixelRatio();
+    this.watchVisibility();
   }
 
   // `#seed=N&ticks=T`: the checking run, or null for the greeting as it is.
@@ -91,14 +93,13 @@ class TavroPage {
     const d = this.dirty;
     this.dirty = d ? [Math.min(d[0], left), Math.min(d[1], top), Math.max(d[2], right),
                       Math.max(d[3], bottom)] : [left, top, right, bottom];
-    if (!this.frameRequested) {
-      this.frameRequested = true;
-      requestAnimationFrame(() => this.present());
-    }
+    this.runFrames();
   }
 
   present() {
-    this.frameRequested = false;
+    if (!this.dirty) {
+      return;
+    }
     const [left, top, right, bottom] = this.dirty;
     this.dirty = null;
     if (right > left && bottom > top) {
@@ -108,6 +109,67 @@ class TavroPage {
     if (!this.firstFrameShown) {
       this.firstFrameShown = true;
       performance.mark('tavro-first-frame');
+    }
+  }
+
+  // --- The clock: animation frames
+
+  // Every frame delivers the ticks that fell due, then shows what they drew, so the page wakes
+  // once a frame and not once a tick. Frames go on while a timer runs or something is to show.
+  runFrames() {
+    if (this.frameRequested) {
+      return;
+    }
+    this.frameRequested = true;
+    requestAnimationFrame((now) => {
+      this.frameRequested = false;
+      if (this.lastFrame !== undefined) {
+        // A slow average of the display's frame time, so one late frame does not move it.
+        const gap = Math.min(Math.max(now - this.lastFrame, 4), 50);
+        this.frameTime += (gap - this.frameTime) / 16;
+      }
+      this.lastFrame = now;
+      this.deliverTicks(now);
+      this.present();
+      if (this.timers.size > 0 && !this.checking) {
+        this.runFrames();
+      }
+    });
+  }
+
+  // A hidden page has no frames: its timers go on at whatever pace the browser gives hidden
+  // pages' timers (seldom), one delivery each.
+  watchVisibility() {
+    document.addEventListener('visibilitychange', () => {
+      clearInterval(this.hiddenClock);
+      if (document.visibilityState === 'hidden' && !this.checking) {
+        this.hiddenClock = setInterval(() => {
+          this.deliverTicks(performance.now());
+          this.present();
+        }, 10);
+      }
+    });
+  }
+
+  // Each timer's ticks that fell due since the last delivery, as many as one ordinary frame
+  // holds at most: a page that was busy or hidden for a while gets those, not a burst of all
+  // it missed, and its cadence starts afresh. A tick still waiting to be taken stands for
+  // every later one.
+  deliverTicks(now) {
+    if (this.checking) {
+      return;
+    }
+    for (const [target, timer] of this.timers) {
+      if (now < timer.due) {
+        continue;
+      }
+      const due = Math.floor((now - timer.due) / timer.interval) + 1;
+      const perFrame = Math.max(1, Math.ceil(this.frameTime / timer.interval));
+      timer.due = due <= perFrame ? timer.due + due * timer.interval : now + timer.interval;
+      if (!timer.pending) {
+        timer.pending = true;
+        this.push({ target, kind: TavroEvent.Tick, count: Math.min(due, perFrame) });
+      }
     }
   }
 
@@ -140,38 +202,18 @@ class TavroPage {
     return event;
   }
 
-  // Ticks every interval; one that falls due while the last is still waiting is dropped, so a
-  // busy or background page never runs a burst of them to catch up. The checking run has no
-  // clock: its ticks all come at once after the activation.
+  // Ticks every interval through the clock above. The checking run has no clock: its ticks
+  // all come at once after the activation.
   startTimer(target, interval) {
-    const timer = { interval, due: performance.now() + interval, pending: false, handle: 0 };
-    this.timers.set(target, timer);
+    this.timers.set(target, { interval, due: performance.now() + interval, pending: false });
     if (!this.checking) {
-      this.schedule(target, timer);
+      this.runFrames();
     }
-  }
-
-  schedule(target, timer) {
-    timer.handle = setTimeout(() => {
-      const now = performance.now();
-      if (!timer.pending) {
-        timer.pending = true;
-        this.push({ target, kind: TavroEvent.Tick });
-      }
-      // The cadence is kept through small delays; after a long one it starts afresh.
-      timer.due = timer.due + timer.interval > now ? timer.due + timer.interval
-                                                   : now + timer.interval;
-      this.schedule(target, timer);
-    }, Math.max(0, timer.due - performance.now()));
   }
 
   stopTimer(target) {
-    const timer = this.timers.get(target);
-    if (timer) {
-      clearTimeout(timer.handle);
-      this.timers.delete(target);
-      this.queue = this.queue.filter((e) => !(e.kind === TavroEvent.Tick && e.target === target));
-    }
+    this.timers.delete(target);
+    this.queue = this.queue.filter((e) => !(e.kind === TavroEvent.Tick && e.target === target));
   }
 
   // The first time the page is both visible and focused; in the checking run, at once,
