@@ -3,8 +3,9 @@
 // Everything the platform asks of the system it runs on. The core (application, forms,
 // timers, canvas) calls only these functions, and a backend (one folder: qt/, web/)
 // implements exactly them. All run on the program's thread, except PostToMainThread.
-// The backend talks back only through WindowEvents, the tick and the posted tasks: it never
-// asks the core to paint; the core paints its canvas and hands the changes down in Present.
+// The backend speaks to the core only with events: WindowEvents, ticks, posted tasks, and the
+// application's quit and error report. It never asks the core to paint or present: the core
+// paints its canvas as events need it and hands the changes down with Present.
 
 #include "BorderIcons.h"
 #include "TControlCanvas.h"

@@ -311,6 +311,13 @@ TEST_F(CoreTest, ScrollingMovesThePixelsAndPaintsOnlyWhatComesIn) {
     form.Scrolled({0, 0}); // back
     EXPECT_EQ(canvas.GetPixel(20, 10), 0xFFFFFFu);
     EXPECT_EQ(canvas.GetPixel(1, 1), Ground) << "pushed out and back: painted afresh";
+
+    form.Scrolled({-100, 60}); // further than the client area reaches: all of it comes in
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            ASSERT_EQ(canvas.GetPixel(x, y), Ground) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(CoreTest, OnlyTheVisiblePartTakesWrites) {

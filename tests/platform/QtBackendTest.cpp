@@ -6,6 +6,8 @@
 #include "platform/qt/SystemWindow.h"
 
 #include <QApplication>
+#include <QExposeEvent>
+#include <QWindow>
 #include <QImage>
 #include <QPixmap>
 
@@ -99,4 +101,21 @@ TEST_F(PlatformTest, TheClientAreaShowsGroundAndWhatAHandlerDrew) {
     EXPECT_EQ(shot.pixel(10, 10), qRgb(255, 255, 255));
     EXPECT_EQ(shot.pixel(11, 10), qRgb(255, 0, 0));
     EXPECT_EQ(shot.pixel(12, 10), qRgb(0x40, 0x30, 0x20));
+}
+
+TEST_F(PlatformTest, PixelsTheWindowSystemLosesComeBackAsGround) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm* form = nullptr;
+    App().CreateForm(form);
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Canvas().Width() > 0; }));
+    App().CallHandler([&] {
+        form->Canvas().SetPixel(5, 5, 0xFFFFFF);
+        form->Canvas().SetPixel(50, 50, 0xFFFFFF);
+    });
+    // In the window's coordinates, which are the client area's here: no frame inside it.
+    QExposeEvent lost(QRegion(0, 0, 20, 20));
+    QCoreApplication::sendEvent(form->Window().windowHandle(), &lost);
+    EXPECT_EQ(form->Canvas().GetPixel(5, 5), 0u);
+    EXPECT_EQ(form->Canvas().GetPixel(50, 50), 0xFFFFFFu);
 }

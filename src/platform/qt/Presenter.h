@@ -2,10 +2,8 @@
 
 #include "platform/TControlCanvas.h"
 
-#include <span>
-
 #include <memory>
-#include <vector>
+#include <span>
 
 class QWidget;
 
