@@ -26,6 +26,7 @@ test('without its tune the page shows the start-up failure box and no snow', asy
     buttons: [...d.querySelectorAll('button')].map((b) => b.textContent) }));
   assert.equal(box.caption, "Erreur de l'application");
   assert.match(box.text, /^Exception EMCIDeviceError dans le module sans-musique\.html à [0-9A-F]{8}\.\n/);
+  assert.doesNotMatch(box.text, / à 00000000\./, 'the raise site is an offset in the program\'s code');
   assert.match(box.text, /\nLe fichier spécifié est introuvable\. .*\.$/);
   assert.deepEqual(box.buttons, ['OK']);
   await page.click('dialog.box button');
