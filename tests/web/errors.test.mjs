@@ -14,7 +14,7 @@ after(async () => { await browser.close(); });
 
 test('without its tune the page shows the start-up failure box and no snow', async () => {
   const html = readFileSync(pagePath, 'latin1');
-  const broken = html.replace(/ src="data:audio\/[^"]*"/, '');
+  const broken = html.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1');
   assert.notEqual(broken, html);
   const file = path.join(mkdtempSync(path.join(os.tmpdir(), 'tavro-errors-')), 'sans-musique.html');
   writeFileSync(file, broken, 'latin1');

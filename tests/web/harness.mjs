@@ -48,7 +48,7 @@ export async function open(browser, url, { viewport = { width: 800, height: 600 
 // Requests that left the file: anything but the file itself and the data it holds.
 export function outsideRequests(requests, url) {
   const own = url.split('#')[0];
-  return requests.filter((r) => r.split('#')[0] !== own && !r.startsWith('data:'));
+  return requests.filter((r) => r.split('#')[0] !== own && !/^(data|blob):/.test(r));
 }
 
 export async function firstFrame(page) {

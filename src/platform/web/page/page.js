@@ -278,14 +278,31 @@ class TavroPage {
   // --- The tune
 
   // 0 when the page holds a tune this browser can play; 1 when it holds none; 2 when the
-  // browser cannot play its kind.
+  // browser cannot play its kind. The tune is held as base64 text in a script element of
+  // its own, not in a data URL, which costs the page's parser far more to read.
   openTune() {
-    const source = this.tune && this.tune.getAttribute('src');
-    if (!source || !/^data:audio\/[a-z0-9.+-]+;base64,./.test(source)) {
+    const data = document.getElementById('tune-data');
+    if (!this.tune || !data || !/[A-Za-z0-9+/]/.test(data.textContent)) {
       return 1;
     }
-    const kind = source.slice(5, source.indexOf(';'));
-    return this.tune.canPlayType(kind) === '' ? 2 : 0;
+    this.tuneData = data;
+    return this.tune.canPlayType(data.dataset.type) === '' ? 2 : 0;
+  }
+
+  // The tune's bytes go to the audio element after the first frame has been shown, so that
+  // the picture does not wait for them.
+  whenTuneReady(callback) {
+    if (this.tune.src) {
+      callback();
+      return;
+    }
+    requestAnimationFrame(() => setTimeout(() => {
+      if (!this.tune.src) {
+        const bytes = decodeBase64(this.tuneData.textContent.trim());
+        this.tune.src = URL.createObjectURL(new Blob([bytes], { type: this.tuneData.dataset.type }));
+      }
+      callback();
+    }));
   }
 
   // Starts the tune once. A browser that wants a gesture first gets the hint, and the tune
@@ -300,6 +317,9 @@ class TavroPage {
       this.hint.hidden = true;
     };
     const attempt = (first) => {
+      if (this.tuneClosed) {
+        return;
+      }
       tune.play().then(stopWaiting, (error) => {
         if (error.name !== 'NotAllowedError') {
           stopWaiting();
@@ -315,11 +335,12 @@ class TavroPage {
                                        value: TavroTuneOutcome.Successful });
     tune.addEventListener('ended', this.tuneEnded, { once: true });
     this.stopWaitingForGesture = stopWaiting;
-    attempt(true);
+    this.whenTuneReady(() => attempt(true));
   }
 
   // The device's close: silence at once, nothing told afterwards.
   closeTune() {
+    this.tuneClosed = true;
     if (this.stopWaitingForGesture) {
       this.stopWaitingForGesture();
     }
@@ -330,16 +351,17 @@ class TavroPage {
   }
 }
 
+function decodeBase64(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) {
+    bytes[i] = binary.charCodeAt(i);
+  }
+  return bytes;
+}
+
 // Starts the program once the page is laid out. Its WebAssembly is inlined in base64.
 function startTavro(wasmBase64) {
-  const page = new TavroPage();
-  const text = atob(wasmBase64);
-  const wasmBinary = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) {
-    wasmBinary[i] = text.charCodeAt(i);
-  }
-  createTavro({
-    tavroPage: page,
-    wasmBinary,
-  }).catch((error) => console.error('tavro:', error));
+  createTavro({ tavroPage: new TavroPage(), wasmBinary: decodeBase64(wasmBase64) })
+    .catch((error) => console.error('tavro:', error));
 }
