@@ -16,7 +16,7 @@ export const pageUrl = pathToFileURL(pagePath).href;
 export async function launch(extraArgs = []) {
   const args = [...(process.env.TAVRO_GPU ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run', '--disable-sync',
                 '--disable-background-networking', '--disable-component-update',
-                '--disable-default-apps', '--mute-audio', ...extraArgs];
+                '--disable-default-apps', ...extraArgs];
   if (process.getuid?.() === 0) {
     args.push('--no-sandbox'); // Chromium refuses to start as root without it
   }

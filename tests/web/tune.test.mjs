@@ -2,16 +2,34 @@
 // click, played once, never again.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, open, pageUrl, firstFrame } from './harness.mjs';
+import { launch, open, pageUrl } from './harness.mjs';
+
+// Puppeteer's own evaluations count as a person's gesture; these do not.
+async function untilQuietly(page, expression, timeout = 10000) {
+  const session = await page.createCDPSession();
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const { result } = await session.send('Runtime.evaluate',
+                                          { expression, returnByValue: true, userGesture: false });
+    if (result.value) {
+      await session.detach();
+      return;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`still not ${expression}`);
+}
 
 let browser;
-before(async () => { browser = await launch(['--autoplay-policy=user-gesture-required']); });
+// Desktop Chrome's own policy: sound waits for the person's first activation of the page.
+before(async () => {
+  browser = await launch(['--autoplay-policy=document-user-activation-required']);
+});
 after(async () => { await browser.close(); });
 
 test('the hint waits for a gesture, a click starts the tune, it plays once', async () => {
   const { page, problems } = await open(browser, pageUrl);
-  await firstFrame(page);
-  await page.waitForSelector('#hint:not([hidden])', { timeout: 10000 });
+  await untilQuietly(page, "!document.getElementById('hint').hidden");
   assert.match(await page.$eval('#hint', (h) => h.textContent), /musique/);
   assert.equal(await page.$eval('#tune', (t) => t.paused), true);
 
