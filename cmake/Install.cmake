@@ -8,6 +8,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 install(TARGETS tavro tavro-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/music.mid DESTINATION ${CMAKE_INSTALL_DATADIR}/tavro)
+# The same greeting as one web page (TAVRO_WEB_PAGE, made by make web before any install).
+install(FILES ${TAVRO_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/tavro)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tavro.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

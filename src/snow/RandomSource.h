@@ -3,6 +3,7 @@
 #include <chrono>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 
 namespace snow {
 
@@ -10,6 +11,9 @@ namespace snow {
 // the upper half of the 64-bit product so that every n costs the same one step.
 struct RandomSource {
     std::uint32_t RandomState = 0;
+    // Taken by every SeedFromClock instead of the clock while set: for a whole run that must
+    // repeat exactly (the web page's checking run).
+    static inline std::optional<std::uint32_t> FixedSeed;
 
     std::int32_t RandomBelow(std::int32_t n) {
         RandomState = RandomState * 134775813u + 1u;

@@ -2,10 +2,11 @@
 # Checks that an installed root holds exactly the greeting's files (the recorder and the
 # licence among them), with the modes a package gives them: programs 0755, data 0644,
 # folders 0755. The licence is the project's own.
-# usage: installed-files.sh <root> <bundled music.mid>
+# usage: installed-files.sh <root> <bundled music.mid> <web page>
 set -eu
 root=$1
 tune=$2
+page=$3
 fail() {
     echo "installed-files: $*" >&2
     exit 1
@@ -22,7 +23,8 @@ expected+="
 644 usr/share/man/man6/tavro.6.gz
 644 usr/share/man/man6/tavro-record.6.gz
 644 usr/share/metainfo/org.tavro.Tavro.metainfo.xml
-644 usr/share/tavro/music.mid"
+644 usr/share/tavro/music.mid
+644 usr/share/tavro/tavro.html"
 
 installed=$(cd "$root" && find . ! -type d -printf '%m %P\n')
 difference=$(diff <(LC_ALL=C sort -k2 <<<"$expected") <(LC_ALL=C sort -k2 <<<"$installed")) ||
@@ -41,3 +43,5 @@ grep -qx 'License: Expat' "$root/usr/share/doc/tavro/copyright" &&
     fail "usr/share/doc/tavro/copyright is not a machine-readable Expat (MIT) copyright file"
 cmp -s "$tune" "$root/usr/share/tavro/music.mid" ||
     fail "usr/share/tavro/music.mid is not the bundled $tune"
+cmp -s "$page" "$root/usr/share/tavro/tavro.html" ||
+    fail "usr/share/tavro/tavro.html is not the web page $page"

@@ -48,3 +48,13 @@ TEST(RandomSource, ClockSeedIsMillisecondsSinceMidnightUtc) {
                                                  hours{12}),
               43'200'000u);
 }
+
+TEST(RandomSource, AFixedSeedReplacesTheClockWholeEvenBeyondADay) {
+    snow::RandomSource r{7};
+    snow::RandomSource::FixedSeed = 4'294'967'295u;
+    r.SeedFromClock();
+    EXPECT_EQ(r.RandomState, 4'294'967'295u);
+    snow::RandomSource::FixedSeed.reset();
+    r.SeedFromClock();
+    EXPECT_LT(r.RandomState, 86'400'000u);
+}
