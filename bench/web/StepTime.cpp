@@ -42,8 +42,7 @@ void Paint(platform::PixelBuffer buffer) {
 // afterStep runs after each, as the program's work after a tick.
 template <class Surface, class AfterStep>
 double MedianNanosecondsPerStep(Surface& surface, AfterStep afterStep) {
-    snow::RandomSource::FixedSeed = 12345;
-    snow::RandomSource random;
+    auto random = snow::RandomSource::WithFixedSeed(12345);
     snow::SnowField field;
     snow::Seed(field, surface, random, 593, 468);
     for (int i = 0; i < StepsPerRound; ++i) {

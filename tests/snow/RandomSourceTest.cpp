@@ -50,11 +50,11 @@ TEST(RandomSource, ClockSeedIsMillisecondsSinceMidnightUtc) {
 }
 
 TEST(RandomSource, AFixedSeedReplacesTheClockWholeEvenBeyondADay) {
-    snow::RandomSource r{7};
-    snow::RandomSource::FixedSeed = 4'294'967'295u;
+    auto r = snow::RandomSource::WithFixedSeed(4'294'967'295u);
+    r.RandomState = 7;
     r.SeedFromClock();
     EXPECT_EQ(r.RandomState, 4'294'967'295u);
-    snow::RandomSource::FixedSeed.reset();
+    r.FixedSeed.reset();
     r.SeedFromClock();
     EXPECT_LT(r.RandomState, 86'400'000u);
 }

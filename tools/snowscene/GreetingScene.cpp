@@ -7,7 +7,7 @@
 namespace snowscene {
 
 GreetingScene::GreetingScene(std::optional<std::uint32_t> seed)
-    : surface_(ClientWidth, ClientHeight), random_{{}, seed} {
+    : surface_(ClientWidth, ClientHeight), random_(snow::RandomSource::WithFixedSeed(seed)) {
     PaintGreetingWindow(surface_);
     snow::Seed(field_, surface_, random_, OuterWidth, OuterHeight);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChosenSeedRandom.h"
 #include "snow/MemorySurface.h"
+#include "snow/RandomSource.h"
 #include "snow/SnowField.h"
 
 #include <cstdint>
@@ -25,7 +25,7 @@ public:
 private:
     snow::MemorySurface surface_;
     snow::SnowField field_;
-    ChosenSeedRandom random_;
+    snow::RandomSource random_;
     std::uint64_t ticks_ = 0;
 };
 

@@ -7,7 +7,6 @@
 #include "snow/MemorySurface.h"
 #include "snow/Seeding.h"
 #include "snow/Step.h"
-#include "snowscene/ChosenSeedRandom.h"
 
 #include <cstdio>
 #include <string>
@@ -55,7 +54,7 @@ int main(int argc, char** argv) {
     try {
         snow::SnowField field;
         if (!options.noSnow) {
-            snowscene::ChosenSeedRandom random{{}, options.seed};
+            auto random = snow::RandomSource::WithFixedSeed(options.seed);
             snow::Seed(field, surface, random, options.outer.width, options.outer.height);
             cli::Progress progress(options.ticks, "ticks");
             for (std::uint64_t t = 0; t < options.ticks; ++t) {
