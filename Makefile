@@ -1,5 +1,5 @@
 # The front door: `make run` and `make test` work on a fresh Debian 12 machine.
-.PHONY: run test build deps package clean
+.PHONY: run test build web deps package clean
 
 deps:
 	@scripts/install-deps
@@ -12,14 +12,23 @@ build: deps
 run: build
 	cd build/dev/src && ./tavro
 
-test: build
+# The greeting as one web page, build/web/tavro.html, made with emscripten and tools of the
+# dev build.
+web: deps
+	cmake --preset dev
+	cmake --build --preset dev --target embed make-page tune-wav icon-png tavro-snow
+	cmake --preset web
+	cmake --build --preset web
+
+test: build web
 	ctest --preset dev
+	ctest --preset web
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
 
 # A Debian package of the optimised build, installed under /usr: build/release/tavro_*.deb
-package: deps
+package: web
 	cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr
 	cmake --build --preset release
 	cd build/release && cpack -G DEB

@@ -6,8 +6,10 @@
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS tavro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tavro tavro-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/music.mid DESTINATION ${CMAKE_INSTALL_DATADIR}/tavro)
+# The same greeting as one web page (TAVRO_WEB_PAGE, made by make web before any install).
+install(FILES ${TAVRO_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/tavro)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tavro.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -32,16 +34,25 @@ foreach(size IN LISTS TAVRO_ICON_SIZES)
 endforeach()
 add_custom_target(tavro_menu_icons ALL DEPENDS ${icon_pngs})
 
-# The manual page names the installed tune's folder; compressed as Debian ships manual pages.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/tavro.6.in ${PROJECT_BINARY_DIR}/man/tavro.6 @ONLY)
-add_custom_command(
-    OUTPUT ${PROJECT_BINARY_DIR}/man/tavro.6.gz
-    COMMAND gzip -9 --no-name --force --keep ${PROJECT_BINARY_DIR}/man/tavro.6
-    DEPENDS ${PROJECT_BINARY_DIR}/man/tavro.6
-    COMMENT "Compressing the manual page"
-    VERBATIM)
-add_custom_target(tavro_manual_page ALL DEPENDS ${PROJECT_BINARY_DIR}/man/tavro.6.gz)
-install(FILES ${PROJECT_BINARY_DIR}/man/tavro.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual pages name the installed tune's folder; compressed as Debian ships manual pages.
+set(manual_pages)
+foreach(page tavro tavro-record)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/${page}.6.in ${PROJECT_BINARY_DIR}/man/${page}.6
+                   @ONLY)
+    add_custom_command(
+        OUTPUT ${PROJECT_BINARY_DIR}/man/${page}.6.gz
+        COMMAND gzip -9 --no-name --force --keep ${PROJECT_BINARY_DIR}/man/${page}.6
+        DEPENDS ${PROJECT_BINARY_DIR}/man/${page}.6
+        COMMENT "Compressing the manual page of ${page}"
+        VERBATIM)
+    list(APPEND manual_pages ${PROJECT_BINARY_DIR}/man/${page}.6.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
+add_custom_target(tavro_manual_page ALL DEPENDS ${manual_pages})
+
+# The licence, where Debian keeps every package's: machine-readable, naming each part.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: `cpack -G DEB` in a build configured with CMAKE_INSTALL_PREFIX=/usr.
 set(CPACK_PACKAGE_NAME tavro)

@@ -1,5 +1,5 @@
-// The open that start-up waits for: file, reader and synthesiser; the SoundFont waits for a
-// sound output, in Play (target 150 ms for the open).
+// The open that start-up waits for: the file and its reading; the synthesiser, its SoundFont
+// and the sound output wait for Play (target 150 ms for the open).
 #include "music/FluidMediaSystem.h"
 #include "music/MidiFile.h"
 #include "music/TMediaPlayer.h"

@@ -12,13 +12,6 @@
 
 namespace {
 
-struct FixedSeed {
-    snow::RandomSource source;
-    std::uint32_t seed;
-    std::int32_t RandomBelow(std::int32_t n) { return source.RandomBelow(n); }
-    void SeedFromClock() { source.RandomState = seed; }
-};
-
 snow::MemorySurface WithObstacles() {
     snow::MemorySurface s(585, 441);
     // Roof-like bars and a ground, so slides and settles happen often.
@@ -37,7 +30,7 @@ snow::MemorySurface WithObstacles() {
 
 void RunSteps(benchmark::State& state, snow::MemorySurface surface) {
     snow::SnowField field;
-    FixedSeed random{{}, 12345};
+    auto random = snow::RandomSource::WithFixedSeed(12345);
     snow::Seed(field, surface, random, 593, 468);
     for (auto _ : state) {
         snow::MoveFlakes(field, surface, random);
@@ -135,7 +128,7 @@ void BM_SeedBlack(benchmark::State& state) {
     for (auto _ : state) {
         snow::MemorySurface surface(585, 441);
         snow::SnowField field;
-        FixedSeed random{{}, 12345};
+        auto random = snow::RandomSource::WithFixedSeed(12345);
         snow::Seed(field, surface, random, 593, 468);
         benchmark::DoNotOptimize(field);
     }
@@ -150,7 +143,7 @@ void BM_SeedOneBlackPixel(benchmark::State& state) {
     for (auto _ : state) {
         snow::MemorySurface surface = taken;
         snow::SnowField field;
-        FixedSeed random{{}, 12345};
+        auto random = snow::RandomSource::WithFixedSeed(12345);
         snow::Seed(field, surface, random, 593, 468);
         benchmark::DoNotOptimize(field);
     }

@@ -30,7 +30,10 @@ std::vector<std::string> DefaultAudioDrivers(fluid_settings_t* settings) {
 FluidPtr<fluid_audio_driver_t> OpenAudioDriver(fluid_settings_t* settings,
                                                const std::vector<std::string>& drivers,
                                                fluid_audio_func_t render, void* data) {
-    const QuietLibraries quiet;
+    MuteSoundLibraries();
+    const QuietGLib quiet;
+    // 2048 frames a request: fewer wake-ups, and a close still waits at most one of them.
+    fluid_settings_setint(settings, "audio.period-size", 2048);
     for (const std::string& driver : drivers) {
         if (fluid_settings_setstr(settings, "audio.driver", driver.c_str()) != FLUID_OK) {
             continue;

@@ -1,5 +1,4 @@
 #include "DefaultMediaSystem.h"
-
 #include "FluidMediaSystem.h"
 
 namespace music {

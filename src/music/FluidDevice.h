@@ -1,33 +1,32 @@
 #pragma once
 
-#include "FluidHandles.h"
+#include "FluidImage.h"
 #include "MidiFile.h"
+#include "PulseOutput.h"
+#include "Synthesis.h"
 #include "music/MediaDevice.h"
 
 #include <atomic>
-#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace music {
 
-// One tune on its own FluidSynth synthesiser. The sound output opens at the first play, and
-// the SoundFont loads only once it has: without an output its megabytes would serve nothing.
-// The player then advances as the output asks for samples.
+// One tune on FluidSynth. The synthesiser, its SoundFont and the sound output exist only
+// while the tune sounds: the first play makes them, at the rate of the sink it plays to, and
+// they are released once the tail after the end has died away (a later play makes them
+// again). The player advances as the output asks for samples.
 class FluidDevice final : public MediaDevice {
 public:
-    struct Parts {
-        FluidPtr<fluid_settings_t> settings;
-        FluidPtr<fluid_synth_t> synth;   // still without a SoundFont
-        FluidPtr<fluid_player_t> player; // with the tune queued
-    };
     struct Sources {
         std::vector<std::string> soundFonts; // tried in order
         std::vector<std::string> audioDrivers;
+        StreamIdentity identity;
     };
 
-    FluidDevice(Parts parts, const midi::MidiTune& tune, Sources sources, PlaybackEnded ended);
+    FluidDevice(FluidImage image, const midi::MidiTune& tune, Sources sources, PlaybackEnded ended);
     ~FluidDevice() override;
     FluidDevice(const FluidDevice&) = delete;
     FluidDevice& operator=(const FluidDevice&) = delete;
@@ -37,34 +36,27 @@ public:
     void SeekToStart() override;
     [[nodiscard]] MciCode Play() override;
 
-    // From the first play that found a sound output on.
+    // While a sound output is held, and whether its synthesiser has a SoundFont.
+    [[nodiscard]] bool HasOutput() const { return sounding_ != nullptr; }
     [[nodiscard]] bool HasSoundFont() const;
 
-private:
-    bool LoadSoundFont();
-    static int Render(void* data, int frames, int nfx, float** fx, int nout, float** out);
-    static int OnTick(void* data, int tick);
-    void TellEnd(TMPNotifyValues outcome);
-    void FadeOut(int frames, int nout, float** out);
+    // What the output's thread touches: it outlives the device when a render never returns.
+    struct Sounding;
 
+private:
+    MciCode Start();
+    void ReleaseFinished();
+    void Release();
+
+    FluidImage image_;
     midi::TempoMap tempo_;
     std::uint32_t endTick_;
     std::int64_t lengthMs_;
     Sources sources_;
     PlaybackEnded ended_;
-    std::atomic<std::uint32_t> tick_{0};
-
-    // Shared with the output's thread.
-    std::mutex renderMutex_;
-    std::condition_variable silenced_;
-    bool endTold_ = true; // no run to tell about yet
-    bool fading_ = false;
-    float fadeGain_ = 1.0F;
-    bool silent_ = false;
-
-    // Released in reverse: output, player, synthesiser with its SoundFont, settings.
-    Parts parts_;
-    FluidPtr<fluid_audio_driver_t> driver_;
+    std::uint32_t restTick_ = 0; // where a released output left the tune
+    std::shared_ptr<FluidDevice*> alive_;
+    std::unique_ptr<Sounding> sounding_;
 };
 
 } // namespace music

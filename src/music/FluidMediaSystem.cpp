@@ -4,7 +4,9 @@
 #include "FluidDevice.h"
 #include "FluidImage.h"
 #include "MediaFile.h"
+#include "QuietLibraries.h"
 #include "SoundFonts.h"
+#include "Synthesis.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,12 +15,8 @@ namespace music {
 
 namespace {
 
-// Half the CD rate, as the sound cards of the time played MIDI: half the synthesis cost,
-// which is most of what playing costs.
-constexpr double SampleRate = 22050.0;
-// Samples rendered per output request, 93 ms: fewer wake-ups cost less than the synthesis
-// saved above, and the close still comes within a tenth of a second.
-constexpr int PeriodFrames = 2048;
+// As the desktop entry names the program, so that mixers show whose sound it is.
+constexpr const char* ApplicationName = "TAVRO pour WINDOWS 95/NT !";
 
 bool IsMidiName(const std::string& name) {
     std::string extension = std::filesystem::path(name).extension().string();
@@ -33,13 +31,17 @@ OpenResult Refused(MciCode code) {
 
 } // namespace
 
+FluidMediaSystem::FluidMediaSystem(FluidConfig config) : config_(std::move(config)) {
+    MuteSoundLibraries();
+}
+
 OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded ended) {
-    FluidPtr<fluid_settings_t> settings(new_fluid_settings());
-    if (!settings) {
+    const FluidPtr<fluid_settings_t> probe(new_fluid_settings());
+    if (!probe) {
         return Refused(mci::OutOfMemory);
     }
     // The device comes first, chosen by the extension; without a SoundFont there is none.
-    auto fonts = PresentSoundFonts(config_.soundFonts.value_or(DefaultSoundFonts(settings.get())));
+    auto fonts = PresentSoundFonts(config_.soundFonts.value_or(DefaultSoundFonts(probe.get())));
     if (!IsMidiName(elementName) || fonts.empty()) {
         return Refused(mci::NoDeviceForExtension);
     }
@@ -54,29 +56,11 @@ OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded 
         return Refused(mci::InvalidFile);
     }
 
-    fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
-    fluid_settings_setnum(settings.get(), "synth.sample-rate", SampleRate);
-    fluid_settings_setint(settings.get(), "audio.period-size", PeriodFrames);
-    FluidPtr<fluid_synth_t> synth(new_fluid_synth(settings.get()));
-    if (!synth) {
-        return Refused(mci::CannotLoadDriver);
-    }
-    FluidPtr<fluid_player_t> player(new_fluid_player(synth.get()));
-    const FluidImage image = FluidReadableCopy(file.bytes, read.tune);
-    if (!player ||
-        fluid_player_add_mem(player.get(), image.bytes.data(), image.bytes.size()) != FLUID_OK) {
-        return Refused(mci::OutOfMemory);
-    }
-    if (image.fixedMicrosPerQuarter) {
-        fluid_player_set_tempo(player.get(), FLUID_PLAYER_TEMPO_EXTERNAL_MIDI,
-                               *image.fixedMicrosPerQuarter);
-    }
-
-    FluidDevice::Sources sources{
-        std::move(fonts), config_.audioDrivers.value_or(DefaultAudioDrivers(settings.get()))};
-    auto device = std::make_unique<FluidDevice>(
-        FluidDevice::Parts{std::move(settings), std::move(synth), std::move(player)}, read.tune,
-        std::move(sources), std::move(ended));
+    FluidDevice::Sources sources{std::move(fonts),
+                                 config_.audioDrivers.value_or(DefaultAudioDrivers(probe.get())),
+                                 StreamIdentity{ApplicationName, "tavro", "tavro", elementName}};
+    auto device = std::make_unique<FluidDevice>(FluidReadableCopy(file.bytes, read.tune), read.tune,
+                                                std::move(sources), std::move(ended));
     return {mci::Ok, ++lastDeviceId_, std::move(device)};
 }
 

@@ -20,7 +20,7 @@ struct FluidConfig {
 // The MIDI sequencer of our media layer: Standard MIDI Files on FluidSynth 2.
 class FluidMediaSystem final : public MediaSystem {
 public:
-    explicit FluidMediaSystem(FluidConfig config) : config_(std::move(config)) {}
+    explicit FluidMediaSystem(FluidConfig config);
 
     [[nodiscard]] OpenResult Open(const std::string& elementName, PlaybackEnded ended) override;
 

@@ -45,19 +45,25 @@ std::vector<std::filesystem::path> DefaultMediaFolders() {
     return folders;
 }
 
-MediaFileContents ReadMediaFile(const std::string& name,
-                                const std::vector<std::filesystem::path>& folders) {
+std::optional<std::filesystem::path>
+FindMediaFile(const std::string& name, const std::vector<std::filesystem::path>& folders) {
     if (name.empty()) {
-        return {mci::FileNotFound, {}};
+        return std::nullopt;
     }
     for (const auto& folder : folders) {
-        const auto candidate = folder / name;
+        auto candidate = folder / name;
         std::error_code error;
         if (std::filesystem::exists(candidate, error)) {
-            return ReadWhole(candidate);
+            return candidate;
         }
     }
-    return {mci::FileNotFound, {}};
+    return std::nullopt;
+}
+
+MediaFileContents ReadMediaFile(const std::string& name,
+                                const std::vector<std::filesystem::path>& folders) {
+    const auto found = FindMediaFile(name, folders);
+    return found ? ReadWhole(*found) : MediaFileContents{mci::FileNotFound, {}};
 }
 
 } // namespace music

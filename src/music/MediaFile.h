@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ namespace music {
 // Where a file name is looked for, in order: the current directory, the program's own
 // folder (so a launcher started elsewhere still finds its tune), the installed data folder.
 [[nodiscard]] std::vector<std::filesystem::path> DefaultMediaFolders();
+
+// The first place in the folders that has a file of that name, whether or not it can be
+// read; none when no folder has one ("" is the current directory).
+[[nodiscard]] std::optional<std::filesystem::path>
+FindMediaFile(const std::string& name, const std::vector<std::filesystem::path>& folders);
 
 struct MediaFileContents {
     MciCode code = mci::Ok;

@@ -1,5 +1,9 @@
 #include "QuietLibraries.h"
 
+#include <alsa/asoundlib.h>
+#include <fluidsynth.h>
+#include <mutex>
+
 namespace music {
 
 namespace {
@@ -10,20 +14,20 @@ void SilentGLib(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 } // namespace
 
-QuietLibraries::QuietLibraries() {
-    for (std::size_t i = 0; i < LogLevels.size(); ++i) {
-        previousFluid_[i] = fluid_set_log_function(LogLevels[i], nullptr, nullptr);
-    }
-    snd_lib_error_set_handler(SilentAlsa);
-    previousGLib_ = g_log_set_default_handler(SilentGLib, nullptr);
+void MuteSoundLibraries() {
+    static std::once_flag muted;
+    std::call_once(muted, [] {
+        for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+            fluid_set_log_function(level, nullptr, nullptr);
+        }
+        snd_lib_error_set_handler(SilentAlsa);
+    });
 }
 
-QuietLibraries::~QuietLibraries() {
-    g_log_set_default_handler(previousGLib_, nullptr);
-    snd_lib_error_set_handler(nullptr);
-    for (std::size_t i = 0; i < LogLevels.size(); ++i) {
-        fluid_set_log_function(LogLevels[i], previousFluid_[i], nullptr);
-    }
+QuietGLib::QuietGLib() : previous_(g_log_set_default_handler(SilentGLib, nullptr)) {}
+
+QuietGLib::~QuietGLib() {
+    g_log_set_default_handler(previous_, nullptr);
 }
 
 } // namespace music

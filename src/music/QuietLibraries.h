@@ -1,27 +1,23 @@
 #pragma once
 
-#include <alsa/asoundlib.h>
-#include <array>
-#include <fluidsynth.h>
 #include <glib.h>
 
 namespace music {
 
-// Mutes FluidSynth's log, ALSA's error printing and GLib's messages (those of FluidSynth's
-// instrument loaders) while it lives: a greeting without sound says nothing about it.
-class QuietLibraries {
+// FluidSynth's log and ALSA's error printing, muted for the rest of the process: a greeting
+// without sound says nothing about it, nor about a sound server that goes away mid-tune.
+void MuteSoundLibraries();
+
+// Mutes GLib's messages (those of FluidSynth's instrument loaders) while it lives.
+class QuietGLib {
 public:
-    QuietLibraries();
-    ~QuietLibraries();
-    QuietLibraries(const QuietLibraries&) = delete;
-    QuietLibraries& operator=(const QuietLibraries&) = delete;
+    QuietGLib();
+    ~QuietGLib();
+    QuietGLib(const QuietGLib&) = delete;
+    QuietGLib& operator=(const QuietGLib&) = delete;
 
 private:
-    static constexpr std::array<int, 5> LogLevels{FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO,
-                                                  FLUID_DBG};
-
-    std::array<fluid_log_function_t, LogLevels.size()> previousFluid_{};
-    GLogFunc previousGLib_ = nullptr;
+    GLogFunc previous_ = nullptr;
 };
 
 } // namespace music

@@ -56,7 +56,8 @@ std::vector<std::string> PresentSoundFonts(const std::vector<std::string>& candi
 }
 
 bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& fonts) {
-    const QuietLibraries quiet;
+    MuteSoundLibraries();
+    const QuietGLib quiet;
     return std::any_of(fonts.begin(), fonts.end(), [synth](const std::string& font) {
         return fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED;
     });

@@ -17,8 +17,7 @@ class TMediaPlayer : public platform::TControl {
 public:
     // Plays through the program's media layer. Inline, so that the program that makes such
     // a player is the one that links a media layer.
-    explicit TMediaPlayer(std::string name)
-        : TMediaPlayer(std::move(name), DefaultMediaSystem()) {}
+    explicit TMediaPlayer(std::string name) : TMediaPlayer(std::move(name), DefaultMediaSystem()) {}
     TMediaPlayer(std::string name, std::shared_ptr<MediaSystem> system);
     ~TMediaPlayer() override;
 

@@ -51,12 +51,17 @@ std::string Demangled(const char* name) {
 }
 
 std::uintptr_t RelativeToModule(const void* address) {
+#ifdef __EMSCRIPTEN__
+    // WebAssembly code is one module, and a return address is already an offset in its code.
+    return reinterpret_cast<std::uintptr_t>(address);
+#else
     Dl_info info{};
     if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr) {
         return 0;
     }
     return reinterpret_cast<std::uintptr_t>(address) -
            reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+#endif
 }
 
 } // namespace

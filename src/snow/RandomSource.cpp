@@ -14,7 +14,8 @@ std::uint32_t MillisecondsSinceMidnightUtc(std::chrono::system_clock::time_point
 }
 
 void RandomSource::SeedFromClock() {
-    RandomState = MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
+    RandomState =
+        FixedSeed.value_or(MillisecondsSinceMidnightUtc(std::chrono::system_clock::now()));
 }
 
 } // namespace snow

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 
 namespace snow {
 
@@ -10,6 +11,17 @@ namespace snow {
 // the upper half of the 64-bit product so that every n costs the same one step.
 struct RandomSource {
     std::uint32_t RandomState = 0;
+    // Taken by SeedFromClock instead of the clock while set: for a run that must repeat
+    // exactly (the web page's checking run, the tools, the tests).
+    std::optional<std::uint32_t> FixedSeed;
+
+    RandomSource() = default;
+    explicit RandomSource(std::uint32_t state) : RandomState(state) {}
+    [[nodiscard]] static RandomSource WithFixedSeed(std::optional<std::uint32_t> seed) {
+        RandomSource source;
+        source.FixedSeed = seed;
+        return source;
+    }
 
     std::int32_t RandomBelow(std::int32_t n) {
         RandomState = RandomState * 134775813u + 1u;

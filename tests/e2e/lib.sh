@@ -116,8 +116,8 @@ e2e_pulse_client_config() {
 
 e2e_sound_server_answers() { pactl info >/dev/null 2>&1; }
 
-# A PulseAudio of our own whose only sink is the null sink "nullsink"; its monitor can be
-# recorded. It lives in this script's XDG_RUNTIME_DIR, which the program inherits.
+# A PulseAudio of our own whose only sink is the null sink "nullsink", at 48 kHz while the
+# server's default sample specification stays at 44.1 kHz; its monitor can be recorded. It lives in this script's XDG_RUNTIME_DIR, which the program inherits.
 e2e_start_sound_server() {
     e2e_require_tools pulseaudio pactl parec sox
     e2e_pulse_client_config
@@ -125,11 +125,50 @@ e2e_start_sound_server() {
     pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --use-pid-file=no \
         --realtime=no --high-priority=no --log-target=stderr \
         --load="module-native-protocol-unix auth-anonymous=1 socket=$socket" \
-        --load="module-null-sink sink_name=nullsink" >"$E2E_WORK/pulseaudio.log" 2>&1 &
+        --load="module-null-sink sink_name=nullsink rate=48000" >"$E2E_WORK/pulseaudio.log" 2>&1 &
     e2e_track $!
     export PULSE_SERVER=unix:$socket
     e2e_poll 20 e2e_sound_server_answers ||
         e2e_fail "PulseAudio did not start: $(tail -5 "$E2E_WORK/pulseaudio.log")"
+}
+
+e2e_default_sink_is_null() { pactl info 2>/dev/null | grep -q '^Default Sink: nullsink$'; }
+
+# PipeWire with its PulseAudio server, as most desktops run it, on a private D-Bus session bus;
+# its default sink is the null sink "nullsink" (48 kHz, PipeWire's rate).
+e2e_start_pipewire() {
+    e2e_require_tools dbus-daemon pipewire wireplumber pipewire-pulse pactl parec sox
+    e2e_pulse_client_config
+    unset PULSE_SERVER
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+    dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile \
+        >"$E2E_WORK/dbus.log" 2>&1 &
+    e2e_track $!
+    e2e_poll 20 test -S "$XDG_RUNTIME_DIR/bus" ||
+        e2e_fail "dbus-daemon did not start: $(tail -5 "$E2E_WORK/dbus.log")"
+    pipewire >"$E2E_WORK/pipewire.log" 2>&1 &
+    e2e_track $!
+    e2e_poll 20 test -S "$XDG_RUNTIME_DIR/pipewire-0" ||
+        e2e_fail "pipewire did not start: $(tail -5 "$E2E_WORK/pipewire.log")"
+    wireplumber >"$E2E_WORK/wireplumber.log" 2>&1 &
+    e2e_track $!
+    pipewire-pulse >"$E2E_WORK/pipewire-pulse.log" 2>&1 &
+    e2e_track $!
+    e2e_poll 20 e2e_sound_server_answers ||
+        e2e_fail "pipewire-pulse did not start: $(tail -5 "$E2E_WORK/pipewire-pulse.log")"
+    pactl load-module module-null-sink sink_name=nullsink >/dev/null ||
+        e2e_fail "PipeWire refused a null sink"
+    pactl set-default-sink nullsink
+    e2e_poll 20 e2e_default_sink_is_null || e2e_fail "the null sink did not become the default"
+}
+
+# e2e_start_sound_server_named pulseaudio|pipewire
+e2e_start_sound_server_named() {
+    case "$1" in
+    pulseaudio) e2e_start_sound_server ;;
+    pipewire) e2e_start_pipewire ;;
+    *) e2e_fail "unknown sound server '$1'" ;;
+    esac
 }
 
 # No sound output anywhere: no PulseAudio or PipeWire to reach, no ALSA card (ALSA_CARD names
@@ -317,4 +356,39 @@ e2e_rms() {
 e2e_above() { awk -v limit="$1" -v value="$2" 'BEGIN {exit !(value > limit)}'; }
 
 e2e_program_streams() { pactl list short sink-inputs 2>/dev/null | wc -l; }
+e2e_program_silent() { [ "$(e2e_program_streams)" -eq 0 ]; }
+e2e_sink_inputs() { pactl list sink-inputs 2>/dev/null; }
+
+# e2e_expect_stream_property TEXT: a line the playing stream's description holds.
+e2e_expect_stream_property() {
+    local streams
+    streams=$(e2e_sink_inputs)
+    grep -qF -- "$1" <<<"$streams" || e2e_fail "the stream lacks '$1': $streams"
+}
+
+# e2e_write_short_tune FOLDER: FOLDER/music.mid, one piano C of a second (192 ticks at 96 a
+# quarter and 120 quarters a minute).
+e2e_write_short_tune() {
+    mkdir -p "$1"
+    printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\20\0\300\0\0\220\74\144\201\100\200\74\100\0\377\57\0' \
+        >"$1/music.mid"
+}
+
+# e2e_start_released_tune PROGRAM: starts it on the short tune and returns once the tune has
+# ended and its stream is gone; sets E2E_PROGRAM_PID and E2E_WID.
+e2e_start_released_tune() {
+    e2e_write_short_tune "$E2E_WORK/short"
+    e2e_start_program "$1" "$E2E_WORK/short"
+    E2E_WID=$(e2e_wait_window "$E2E_PROGRAM_PID" "Bonne année !" 30) || exit 1
+    e2e_poll 10 e2e_program_plays || e2e_fail "the short tune never reached the sound server"
+    e2e_poll 15 e2e_program_silent || e2e_fail "the stream stays open after the tune has ended"
+    e2e_require_running "$E2E_PROGRAM_PID" "after the short tune ended"
+}
+
+e2e_expect_quiet_stderr() {
+    [ ! -s "$E2E_PROGRAM_ERR" ] || e2e_fail "the program wrote to stderr: $(head -c 2000 "$E2E_PROGRAM_ERR")"
+}
+
+# Resident memory (kB) of a process.
+e2e_rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 e2e_program_plays() { [ "$(e2e_program_streams)" -gt 0 ]; }

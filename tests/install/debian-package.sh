@@ -2,12 +2,13 @@
 # Packs a build as a Debian package under /usr, in a scratch folder of its own, and checks the
 # package: its control fields and dependencies, root-owned contents, and, unpacked into a
 # scratch root, the installed files with their modes and a stripped program.
-# usage: debian-package.sh <build folder> <scratch folder> <version> <bundled music.mid>
+# usage: debian-package.sh <build folder> <scratch folder> <version> <bundled music.mid> <web page>
 set -eu
 build=$1
 work=$2
 version=$3
 tune=$4
+page=$5
 fail() {
     echo "debian-package: $*" >&2
     exit 1
@@ -42,7 +43,7 @@ expect_field Architecture "$(dpkg --print-architecture)"
 # One dependency a line, versions left out: "libc6 (>= 2.34)" reads "libc6".
 depends=$(dpkg-deb --field "$deb" Depends | sed 's/, /\n/g; s/ ([^)]*)//g')
 for needed in libc6 libqt6core6 libqt6widgets6 libfluidsynth3 qt6-qpa-plugins \
-    'fluid-soundfont-gm | sf3-soundfont-gm'; do
+    'fluid-soundfont-gm | sf3-soundfont-gm' libavcodec59 libavformat59 libswscale6 libswresample4; do
     grep -qxF "$needed" <<<"$depends" ||
         fail "Depends lacks \"$needed\": $(dpkg-deb --field "$deb" Depends)"
 done
@@ -51,6 +52,8 @@ owners=$(dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u)
 [ "$owners" = root/root ] || fail "contents not all owned by root/root: $owners"
 
 dpkg -x "$deb" "$work/root" || fail "dpkg -x cannot unpack $deb"
-"$(dirname "$0")/installed-files.sh" "$work/root" "$tune"
-file -b "$work/root/usr/bin/tavro" | grep -q ', stripped' ||
-    fail "the packaged program is not stripped: $(file -b "$work/root/usr/bin/tavro")"
+"$(dirname "$0")/installed-files.sh" "$work/root" "$tune" "$page"
+for program in tavro tavro-record; do
+    file -b "$work/root/usr/bin/$program" | grep -q ', stripped' ||
+        fail "the packaged $program is not stripped: $(file -b "$work/root/usr/bin/$program")"
+done

@@ -24,7 +24,7 @@ rm -rf "$prefix"
 mkdir -p "$work"
 run configure cmake -S "$source_folder" -B "$build" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
 # Only what is installed, and on few cores: other tests run meanwhile.
-run build cmake --build "$build" -j 4 --target tavro tavro_menu_icons tavro_manual_page
+run build cmake --build "$build" -j 4 --target tavro tavro-record tavro_menu_icons tavro_manual_page
 run install cmake --install "$build"
 tune=$prefix/share/tavro/music.mid
 [ -f "$tune" ] || e2e_fail "no tune was installed at $tune"
@@ -39,3 +39,9 @@ wid=$(e2e_wait_window "$E2E_PROGRAM_PID" "Bonne année !" 30) ||
     e2e_fail "the installed program did not greet; it printed: $(e2e_program_output)"
 e2e_close_and_expect_exit_zero "$wid" "$E2E_PROGRAM_PID"
 e2e_note "started from an empty folder, the installed tavro opened $tune"
+# The installed recorder finds the same tune and records it.
+(cd "$empty" && "$prefix/bin/tavro-record" --seconds 0.3 "$E2E_WORK/installed.mp4") ||
+    e2e_fail "the installed tavro-record did not record from an empty folder"
+ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$E2E_WORK/installed.mp4" |
+    grep -qx aac || e2e_fail "the installed tavro-record wrote no sound"
+e2e_note "and the installed tavro-record recorded it"

@@ -1,24 +1,30 @@
 #!/bin/bash
-# Checks that an installed root holds exactly the greeting's files, with the modes a package
-# gives them: the program 0755, its data 0644, folders 0755.
-# usage: installed-files.sh <root> <bundled music.mid>
+# Checks that an installed root holds exactly the greeting's files (the recorder and the
+# licence among them), with the modes a package gives them: programs 0755, data 0644,
+# folders 0755. The licence is the project's own.
+# usage: installed-files.sh <root> <bundled music.mid> <web page>
 set -eu
 root=$1
 tune=$2
+page=$3
 fail() {
     echo "installed-files: $*" >&2
     exit 1
 }
 
 expected="755 usr/bin/tavro
-644 usr/share/applications/tavro.desktop"
+755 usr/bin/tavro-record
+644 usr/share/applications/tavro.desktop
+644 usr/share/doc/tavro/copyright"
 for size in 32 48 64 128 256; do
     expected+=$'\n'"644 usr/share/icons/hicolor/${size}x$size/apps/tavro.png"
 done
 expected+="
 644 usr/share/man/man6/tavro.6.gz
+644 usr/share/man/man6/tavro-record.6.gz
 644 usr/share/metainfo/org.tavro.Tavro.metainfo.xml
-644 usr/share/tavro/music.mid"
+644 usr/share/tavro/music.mid
+644 usr/share/tavro/tavro.html"
 
 installed=$(cd "$root" && find . ! -type d -printf '%m %P\n')
 difference=$(diff <(LC_ALL=C sort -k2 <<<"$expected") <(LC_ALL=C sort -k2 <<<"$installed")) ||
@@ -27,7 +33,15 @@ difference=$(diff <(LC_ALL=C sort -k2 <<<"$expected") <(LC_ALL=C sort -k2 <<<"$i
 odd_folders=$(cd "$root" && find . -mindepth 1 -type d ! -perm 755 -printf '%m %P\n')
 [ -z "$odd_folders" ] || fail $'folders without mode 755:\n'"$odd_folders"
 
-file -b "$root/usr/bin/tavro" | grep -q '^ELF .*executable' ||
-    fail "usr/bin/tavro is not an executable: $(file -b "$root/usr/bin/tavro")"
+for program in tavro tavro-record; do
+    file -b "$root/usr/bin/$program" | grep -q '^ELF .*executable' ||
+        fail "usr/bin/$program is not an executable: $(file -b "$root/usr/bin/$program")"
+done
+grep -qx 'License: Expat' "$root/usr/share/doc/tavro/copyright" &&
+    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+        "$root/usr/share/doc/tavro/copyright" ||
+    fail "usr/share/doc/tavro/copyright is not a machine-readable Expat (MIT) copyright file"
 cmp -s "$tune" "$root/usr/share/tavro/music.mid" ||
     fail "usr/share/tavro/music.mid is not the bundled $tune"
+cmp -s "$page" "$root/usr/share/tavro/tavro.html" ||
+    fail "usr/share/tavro/tavro.html is not the web page $page"

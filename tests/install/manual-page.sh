@@ -1,7 +1,8 @@
 #!/bin/bash
-# The installed manual page renders without a warning, in ASCII and in UTF-8, and says what
-# the program is, where it finds its tune, its exit codes and its two French boxes.
-# usage: manual-page.sh <installed tavro.6.gz> <installed data folder>
+# An installed manual page renders without a warning, in ASCII and in UTF-8, and says what
+# the program is, where it finds its tune and its exit codes: for tavro its two French boxes
+# and its bare synopsis, for tavro-record every option, format and an example.
+# usage: manual-page.sh <installed tavro.6.gz or tavro-record.6.gz> <installed data folder>
 set -eu
 page=$1
 data_folder=$2
@@ -17,13 +18,20 @@ for locale in C C.UTF-8; do
 done
 
 text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page")
-for line in NAME SYNOPSIS DESCRIPTION FILES 'EXIT STATUS' DIAGNOSTICS; do
+if [ "$(basename "$page")" = tavro-record.6.gz ]; then
+    sections=(NAME SYNOPSIS DESCRIPTION OPTIONS FILES 'EXIT STATUS' EXAMPLES)
+    phrases=('tavro-record - record the New-Year greeting' --seed --seconds --scale --fps
+        --no-music .mp4 .webm .gif 'tavro-record greeting.mp4')
+else
+    sections=(NAME SYNOPSIS DESCRIPTION FILES 'EXIT STATUS' DIAGNOSTICS)
+    phrases=('tavro - a New-Year greeting' 'Bonne année !' "Erreur de l'application"
+        'TAVRO pour WINDOWS 95/NT !' 'Exception EMCIDeviceError dans le module tavro à')
+    grep -qx ' *tavro' <<<"$(sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' <<<"$text")" ||
+        fail "the synopsis shows arguments"
+fi
+for line in "${sections[@]}"; do
     grep -qx "$line" <<<"$text" || fail "no section $line"
 done
-for words in 'tavro - a New-Year greeting' 'Bonne année !' "$data_folder/music.mid" \
-    "Erreur de l'application" 'TAVRO pour WINDOWS 95/NT !' \
-    'Exception EMCIDeviceError dans le module tavro à'; do
+for words in "${phrases[@]}" "$data_folder/music.mid"; do
     grep -qF -- "$words" <<<"$text" || fail "the page does not say \"$words\""
 done
-grep -qx ' *tavro' <<<"$(sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' <<<"$text")" ||
-    fail "the synopsis shows arguments"

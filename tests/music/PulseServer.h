@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -30,35 +31,52 @@ inline pid_t Spawn(const std::vector<std::string>& arguments) {
 // this process (and so FluidSynth in it) is pointed at.
 class PulseServer {
 public:
-    PulseServer() {
+    explicit PulseServer(int sinkRate = 44100) {
         setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
         unsetenv("PULSE_SERVER");
-        const pid_t starter = Spawn({"pulseaudio", "--daemonize=yes", "--exit-idle-time=-1",
-                                     "--disallow-exit", "-n", "--load=module-native-protocol-unix",
-                                     "--load=module-null-sink sink_name=nullsink rate=44100"});
+        const pid_t starter =
+            Spawn({"pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "--disallow-exit", "-n",
+                   "--load=module-native-protocol-unix",
+                   "--load=module-null-sink sink_name=nullsink rate=" + std::to_string(sinkRate)});
         int status = 0;
         if (starter == 0 || waitpid(starter, &status, 0) != starter || status != 0) {
             return;
         }
         std::ifstream(runtime_.Path() / "pulse" / "pid") >> pid_;
     }
-    ~PulseServer() {
-        if (pid_ != 0) {
-            kill(pid_, SIGTERM);
-            for (int i = 0; i < 100 && kill(pid_, 0) == 0; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
-    }
+    ~PulseServer() { Stop(); }
     PulseServer(const PulseServer&) = delete;
     PulseServer& operator=(const PulseServer&) = delete;
 
     [[nodiscard]] bool Running() const { return pid_ != 0; }
 
+    void Stop() {
+        if (pid_ != 0) {
+            kill(pid_, SIGTERM);
+            for (int i = 0; i < 100 && kill(pid_, 0) == 0; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            pid_ = 0;
+        }
+    }
+
 private:
     TempFolder runtime_;
     pid_t pid_ = 0;
 };
+
+// What `pactl list sink-inputs` says of the streams playing now.
+inline std::string SinkInputs() {
+    std::string text;
+    if (FILE* pipe = popen("pactl list sink-inputs 2>/dev/null", "r")) {
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            text += buffer;
+        }
+        pclose(pipe);
+    }
+    return text;
+}
 
 // Records what the null sink plays: 16-bit mono samples at 44.1 kHz.
 class SinkRecorder {

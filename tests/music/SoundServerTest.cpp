@@ -67,8 +67,11 @@ struct SoundServerTest : testing::Test {
         config.audioDrivers = std::vector<std::string>{"pulseaudio"};
     }
 
+    // tune empty: the music.mid already written.
     std::unique_ptr<TMediaPlayer> Opened(const Bytes& tune) {
-        folder.Write("music.mid", tune);
+        if (!tune.empty()) {
+            folder.Write("music.mid", tune);
+        }
         auto player = std::make_unique<TMediaPlayer>(
             "MediaPlayer1", std::make_shared<music::FluidMediaSystem>(config));
         player->FileName = "music.mid";
@@ -151,4 +154,101 @@ TEST_F(SoundServerTest, ASoundFontThatFailsToLoadIsASilentRefusedStart) {
     const auto served = Opened(ShortTune());
     served->Play();
     EXPECT_EQ(served->Error(), music::mci::Ok);
+}
+
+// The stream plays at the rate of the sink, whatever the server's default sample
+// specification (44.1 kHz here), and says whose it is.
+TEST(SoundServerStream, PlaysAtTheSinksRateNamedForTheGreeting) {
+    // A sink faster than FluidSynth synthesises gets the usual rate, which the server takes.
+    for (const auto& [sinkRate, rate] :
+         {std::pair{48000, 48000}, std::pair{44100, 44100}, std::pair{192000, 48000}}) {
+        const PulseServer server(sinkRate);
+        ASSERT_TRUE(server.Running());
+        TempFolder folder;
+        folder.Write("music.mid", HeldOrgan(8));
+        music::FluidConfig config;
+        config.mediaFolders = std::vector<std::filesystem::path>{folder.Path()};
+        TMediaPlayer player("MediaPlayer1", std::make_shared<music::FluidMediaSystem>(config));
+        player.FileName = "music.mid";
+        player.Open();
+        player.Play();
+        ASSERT_EQ(player.Error(), music::mci::Ok);
+        std::string streams;
+        RunLoop(5000, [&] {
+            streams = SinkInputs();
+            return !streams.empty();
+        });
+        EXPECT_NE(streams.find("float32le 2ch " + std::to_string(rate) + "Hz"), std::string::npos)
+            << streams;
+        for (const char* property :
+             {"application.name = \"TAVRO pour WINDOWS 95/NT !\"",
+              "application.icon_name = \"tavro\"", "application.id = \"tavro\"",
+              "media.role = \"music\"", "media.name = \"music.mid\""}) {
+            EXPECT_NE(streams.find(property), std::string::npos) << property << "\n" << streams;
+        }
+        if (sinkRate == rate) {
+            EXPECT_NE(streams.find("Resample method: copy"), std::string::npos) << streams;
+        }
+    }
+}
+
+TEST_F(SoundServerTest, TheOutputIsReleasedOnceTheTailHasDiedAway) {
+    folder.Write("music.mid", ShortTune(96));
+    music::FluidMediaSystem system(config);
+    int notices = 0;
+    const music::OpenResult opened = system.Open("music.mid", [&](TMPNotifyValues) { ++notices; });
+    ASSERT_EQ(opened.code, music::mci::Ok);
+    const auto& device = dynamic_cast<const music::FluidDevice&>(*opened.device);
+    ASSERT_EQ(opened.device->Play(), music::mci::Ok);
+    EXPECT_TRUE(device.HasOutput());
+    RunLoop(10000, [&] { return !device.HasOutput(); });
+    EXPECT_FALSE(device.HasOutput());
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(opened.device->PositionMs(), 500);
+    RunLoop(300);
+    EXPECT_EQ(SinkInputs(), "") << "the stream stays on the server";
+
+    // A later play opens it again, from the start.
+    opened.device->SeekToStart();
+    ASSERT_EQ(opened.device->Play(), music::mci::Ok);
+    EXPECT_TRUE(device.HasSoundFont());
+    RunLoop(10000, [&] { return notices == 2; });
+    EXPECT_EQ(notices, 2);
+}
+
+// Valid but hostile: 16 MB of note-ons, all at the first tick, which FluidSynth takes more
+// than a minute to play. The close neither waits for that nor lets it print anything.
+TEST_F(SoundServerTest, TheCloseComesAtOnceOnADenseTuneAndNothingIsPrinted) {
+    Bytes events{0x00, 0x90, 0x3C, 0x64};
+    while (events.size() < (16u << 20) - 64) {
+        const auto key = static_cast<std::uint8_t>(24 + events.size() % 80);
+        Append(events, {0x00, key, 0x64});
+    }
+    folder.Write("music.mid", File(0, 96, {Track(events, 0x60)}));
+    testing::internal::CaptureStderr();
+    auto player = Opened({});
+    player->Play();
+    ASSERT_EQ(player->Error(), music::mci::Ok);
+    RunLoop(1500);
+    QElapsedTimer clock;
+    clock.start();
+    player.reset();
+    const auto closeMs = clock.elapsed();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // Far beyond the target of a few tenths, far below the minute the render would take.
+    EXPECT_LT(closeMs, 2000);
+    RecordProperty("close_ms", static_cast<int>(closeMs));
+}
+
+TEST_F(SoundServerTest, AServerThatGoesAwayMidTuneEndsTheRunAsAFailureSilently) {
+    testing::internal::CaptureStderr();
+    const auto player = Opened(HeldOrgan(16)); // eight seconds
+    player->Play();
+    ASSERT_EQ(player->Error(), music::mci::Ok);
+    RunLoop(1500);
+    server.Stop();
+    RunLoop(3000, [&] { return player->NotifyValue().has_value(); });
+    EXPECT_EQ(player->NotifyValue(), TMPNotifyValues::nvFailure);
+    EXPECT_LT(player->Position(), player->Length());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -48,3 +48,13 @@ TEST(RandomSource, ClockSeedIsMillisecondsSinceMidnightUtc) {
                                                  hours{12}),
               43'200'000u);
 }
+
+TEST(RandomSource, AFixedSeedReplacesTheClockWholeEvenBeyondADay) {
+    auto r = snow::RandomSource::WithFixedSeed(4'294'967'295u);
+    r.RandomState = 7;
+    r.SeedFromClock();
+    EXPECT_EQ(r.RandomState, 4'294'967'295u);
+    r.FixedSeed.reset();
+    r.SeedFromClock();
+    EXPECT_LT(r.RandomState, 86'400'000u);
+}

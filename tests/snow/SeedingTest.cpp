@@ -9,22 +9,10 @@
 
 using namespace snow;
 
-namespace {
-
-// The program's generator started at a fixed state instead of the clock.
-struct FixedSeed {
-    RandomSource source;
-    std::uint32_t seed;
-    std::int32_t RandomBelow(std::int32_t n) { return source.RandomBelow(n); }
-    void SeedFromClock() { source.RandomState = seed; }
-};
-
-} // namespace
-
 TEST(Seeding, BlackSurfaceAcceptsEveryTryInsideAndRedrawsTheRest) {
     MemorySurface surface(585, 441);
     SnowField field;
-    FixedSeed random{{}, 4242};
+    auto random = RandomSource::WithFixedSeed(4242);
     Seed(field, surface, random, 593, 468);
 
     // The same draws made by hand: three per try, a try kept when it falls inside.
@@ -41,7 +29,7 @@ TEST(Seeding, BlackSurfaceAcceptsEveryTryInsideAndRedrawsTheRest) {
         EXPECT_EQ(field.FlakeSpeed[i], speed) << i;
         EXPECT_EQ(surface.GetPixel(x, y), SnowColour);
     }
-    EXPECT_EQ(random.source.RandomState, expected.RandomState) << "extra or missing draws";
+    EXPECT_EQ(random.RandomState, expected.RandomState) << "extra or missing draws";
     EXPECT_TRUE(field.SnowActive);
     EXPECT_EQ(field.LastFlake, 150);
     EXPECT_EQ(field.FlakeX[151], 0) << "entries past LastFlake stay untouched";
@@ -54,7 +42,7 @@ TEST(Seeding, OnlyBlackPixelTakesEveryFlake) {
     }
     surface.SetPixel(5, 7, Black);
     SnowField field;
-    FixedSeed random{{}, 99};
+    auto random = RandomSource::WithFixedSeed(99);
     Seed(field, surface, random, 593, 468);
     std::set<std::int32_t> speeds;
     for (int i = 0; i <= 150; ++i) {
@@ -76,7 +64,7 @@ TEST(Seeding, NearBlackIsNeverChosen) {
     surface.SetPixel(0, 0, 0x010000);
     surface.SetPixel(2, 0, 0x000001);
     SnowField field;
-    FixedSeed random{{}, 7};
+    auto random = RandomSource::WithFixedSeed(7);
     Seed(field, surface, random, 3, 1);
     for (int i = 0; i <= 150; ++i) {
         EXPECT_EQ(field.FlakeX[i], 1);
@@ -100,7 +88,7 @@ TEST(Seeding, NoFreePixelRaisesBeforeDrawingAndLeavesSnowOff) {
         surface.SetPixel(0, 0, 0x010000);
         const std::vector<TColor> before(surface.Pixels().begin(), surface.Pixels().end());
         SnowField field;
-        FixedSeed random{{}, 1};
+        auto random = RandomSource::WithFixedSeed(1);
         EXPECT_THROW(Seed(field, surface, random, c.outerWidth, c.outerHeight), NoFreePixelError);
         EXPECT_FALSE(field.SnowActive);
         EXPECT_TRUE(std::equal(before.begin(), before.end(), surface.Pixels().begin()));

@@ -3,7 +3,7 @@
 set -u
 tool=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -57,6 +57,45 @@ expect_exit 0 "PNG background" --no-snow --background "$work/picture.png" --out 
 expect_exit 0 "picture dump as PPM" --no-snow --background picture --out "$work/picture.ppm"
 cmp -s "$work/again.ppm" "$work/picture.ppm" || fail "a PNG background did not come back unchanged"
 expect_exit 0 "0x0 surface without snow" --size 0x0 --no-snow --out "$work/empty.ppm"
+
+# Outputs are replaced whole or left as they were: a full disk, a device that refuses bytes
+# and a folder without write access keep the target and leave no temporary file behind.
+# shellcheck source=../lib/outputs.sh
+source "$(dirname "$0")/../lib/outputs.sh"
+mkdir "$work/full"
+if small_folder "$work/full"; then
+    printf 'old surface' >"$work/full/keep.png"
+    printf 'old flakes' >"$work/full/keep.txt"
+    fill_folder "$work/full"
+    expect_exit 1 "a full disk" --seed 1 --out "$work/full/keep.png" --flakes "$work/full/keep.txt"
+    grep -q 'cannot write .*keep.png: No space left on device' "$work/err" ||
+        fail "a full disk: unclear message: $(cat "$work/err")"
+    [ "$(cat "$work/full/keep.png")" = 'old surface' ] || fail "a full disk changed the PNG"
+    expect_exit 1 "a full disk, flakes" --seed 1 --flakes "$work/full/keep.txt"
+    [ "$(cat "$work/full/keep.txt")" = 'old flakes' ] || fail "a full disk changed the flakes"
+    only_files "$work/full" filler keep.png keep.txt || fail "a full disk left: $(ls -A "$work/full")"
+    release_folder "$work/full"
+else
+    echo "skipped: a full disk (needs root for a small tmpfs)"
+fi
+if full_device "$work/device"; then
+    for out in --out --flakes; do
+        expect_exit 1 "a device that refuses bytes ($out)" $out "$work/device"
+        [ -c "$work/device" ] || fail "a failed write ($out) removed the device node it was given"
+    done
+else
+    echo "skipped: a device node (needs root)"
+fi
+mkdir "$work/locked" && chmod 555 "$work/locked"
+as_nobody "$tool" --out "$work/locked/x.png" 2>"$work/err"
+[ $? -eq 1 ] || fail "an unwritable folder: wanted exit 1"
+grep -q 'cannot write .*x.png: Permission denied' "$work/err" || fail "unwritable: $(cat "$work/err")"
+only_files "$work/locked" || fail "an unwritable folder got files"
+# A good write replaces the old file whole and keeps its mode.
+printf 'old' >"$work/mode.ppm" && chmod 640 "$work/mode.ppm"
+expect_exit 0 "a rewrite" --no-snow --out "$work/mode.ppm"
+[ "$(stat -c %a "$work/mode.ppm")" = 640 ] || fail "a rewrite changed the mode"
+[ "$(head -c 2 "$work/mode.ppm")" = P6 ] || fail "a rewrite did not replace the file"
 
 [ "$failures" -eq 0 ] && echo "tavro-snow: all cases passed"
 exit $((failures > 0))

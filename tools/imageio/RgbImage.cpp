@@ -1,10 +1,12 @@
 #include "RgbImage.h"
 
-#include <png.h>
+#include "cli/SafeOutput.h"
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <png.h>
 
 namespace imageio {
 namespace {
@@ -72,33 +74,28 @@ RgbImage ReadPpm(const std::filesystem::path& path) {
     }
     RgbImage image{static_cast<int>(width), static_cast<int>(height), {}};
     image.rgb.resize(image.Offset(0, image.height));
-    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+    in.read(reinterpret_cast<char*>(image.rgb.data()),
+            static_cast<std::streamsize>(image.rgb.size()));
     if (static_cast<std::size_t>(in.gcount()) != image.rgb.size()) {
         throw ImageError("PPM: truncated pixel data");
     }
     return image;
 }
 
-void WritePng(const std::filesystem::path& path, const RgbImage& image) {
+void WritePng(std::FILE* out, const std::filesystem::path& name, const RgbImage& image) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) == 0) {
-        throw ImageError("cannot write " + path.string() + ": " + png.message);
+    if (png_image_write_to_stdio(&png, out, 0, image.rgb.data(), 0, nullptr) == 0) {
+        throw ImageError("cannot write " + name.string() + ": " + png.message);
     }
 }
 
-void WritePpm(const std::filesystem::path& path, const RgbImage& image) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << image.width << ' ' << image.height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(image.rgb.data()),
-              static_cast<std::streamsize>(image.rgb.size()));
-    out.close();
-    if (!out) {
-        throw ImageError("cannot write " + path.string());
-    }
+void WritePpm(std::FILE* out, const RgbImage& image) {
+    std::fprintf(out, "P6\n%d %d\n255\n", image.width, image.height);
+    std::fwrite(image.rgb.data(), 1, image.rgb.size(), out);
 }
 
 } // namespace
@@ -119,12 +116,18 @@ RgbImage ReadImage(const std::filesystem::path& path) {
     throw ImageError(path.string() + " is neither PNG nor binary PPM");
 }
 
-void WriteImage(const std::filesystem::path& path, const RgbImage& image) {
-    if (path.extension() == ".ppm") {
-        WritePpm(path, image);
+void WriteImage(std::FILE* out, const std::filesystem::path& name, const RgbImage& image) {
+    if (name.extension() == ".ppm") {
+        WritePpm(out, image);
     } else {
-        WritePng(path, image);
+        WritePng(out, name, image);
     }
+}
+
+void WriteImage(const std::filesystem::path& path, const RgbImage& image) {
+    cli::SafeOutput output(path);
+    WriteImage(output.Stream(), path, image);
+    output.Commit(); // a short write shows here, as the stream is flushed
 }
 
 } // namespace imageio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -16,7 +17,8 @@ struct RgbImage {
 
     [[nodiscard]] std::size_t Offset(int x, int y) const {
         return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                static_cast<std::size_t>(x)) * 3;
+                static_cast<std::size_t>(x)) *
+               3;
     }
 };
 
@@ -28,7 +30,12 @@ public:
 // PNG (any colour type, converted to 8-bit RGB) or binary PPM (P6, maxval 255), by content.
 RgbImage ReadImage(const std::filesystem::path& path);
 
-// PNG unless the extension is .ppm, then exactly "P6\n<w> <h>\n255\n" and the RGB bytes.
+// PNG unless the name's extension is .ppm, then exactly "P6\n<w> <h>\n255\n" and the RGB
+// bytes, onto a stream the caller flushes and closes (and checks).
+void WriteImage(std::FILE* out, const std::filesystem::path& name, const RgbImage& image);
+
+// The same into a file, replaced whole or left as it was (cli::SafeOutput). Throws
+// cli::OutputError or ImageError.
 void WriteImage(const std::filesystem::path& path, const RgbImage& image);
 
 } // namespace imageio

@@ -2,34 +2,18 @@
 
 #include "Options.h"
 #include "RgbImage.h"
-#include "assets/Assets.h"
-#include "platform/graphics/TPicture.h"
-#include "platform/graphics/WindowPaint.h"
+#include "snowscene/PaintedWindow.h"
 
 #include <algorithm>
 
 namespace tavrosnow {
-namespace {
-
-// What the window shows after a paint: its black ground, the built-in picture in its control.
-void PaintWindow(snow::MemorySurface& surface) {
-    platform::TPicture picture;
-    picture.ReadData(assets::GreetingPictureData());
-    // Mirrors Image1 in the window description: Left 0, Top 8, Width 585, Height 433.
-    const platform::ImageControl image{{0, 8, 585, 441}, picture.Bitmap()};
-    platform::PaintWindowRegion(
-        {surface.Pixels().data(), surface.Width(), surface.Height(), surface.Width(), 0},
-        {0, 0, surface.Width(), surface.Height()}, {0, 0}, image, snow::Black);
-}
-
-} // namespace
 
 void PaintBackground(snow::MemorySurface& surface, const std::string& background) {
     if (background == "black") {
         return; // a new surface is black already
     }
     if (background == "picture") {
-        PaintWindow(surface);
+        snowscene::PaintGreetingWindow(surface);
         return;
     }
     imageio::RgbImage image;

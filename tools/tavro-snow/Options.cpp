@@ -1,30 +1,20 @@
 #include "Options.h"
 
-#include <charconv>
+#include "cli/Numbers.h"
+
 #include <limits>
 
 namespace tavrosnow {
 namespace {
 
 constexpr std::int32_t MaxSurfaceSide = 8192; // keeps the in-memory surface under 256 MiB
-constexpr std::int32_t MaxOuterSide = 65535; // the seeding tries the whole outer area
-
-template <class T>
-std::optional<T> ParseNumber(std::string_view text, T max) {
-    T value{};
-    const auto* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || value < T{0} || value > max) {
-        return std::nullopt;
-    }
-    return value;
-}
+constexpr std::int32_t MaxOuterSide = 65535;  // the seeding tries the whole outer area
 
 Size ParseSize(const std::string& option, std::string_view text, std::int32_t maxSide) {
     const auto x = text.find('x');
     if (x != std::string_view::npos) {
-        const auto w = ParseNumber<std::int32_t>(text.substr(0, x), maxSide);
-        const auto h = ParseNumber<std::int32_t>(text.substr(x + 1), maxSide);
+        const auto w = cli::ParseNumber<std::int32_t>(text.substr(0, x), maxSide);
+        const auto h = cli::ParseNumber<std::int32_t>(text.substr(x + 1), maxSide);
         if (w && h) {
             return {*w, *h};
         }
@@ -42,8 +32,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.noSnow = true;
             continue;
         }
-        if (name != "--size" && name != "--outer" && name != "--background" &&
-            name != "--seed" && name != "--ticks" && name != "--out" && name != "--flakes") {
+        if (name != "--size" && name != "--outer" && name != "--background" && name != "--seed" &&
+            name != "--ticks" && name != "--out" && name != "--flakes") {
             throw UsageError("unknown option " + name);
         }
         if (i + 1 == args.size()) {
@@ -57,12 +47,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--background") {
             options.background = value;
         } else if (name == "--seed") {
-            options.seed = ParseNumber<std::uint32_t>(value, std::numeric_limits<std::uint32_t>::max());
+            options.seed =
+                cli::ParseNumber<std::uint32_t>(value, std::numeric_limits<std::uint32_t>::max());
             if (!options.seed) {
                 throw UsageError("--seed wants a number from 0 to 4294967295");
             }
         } else if (name == "--ticks") {
-            const auto ticks = ParseNumber<std::uint64_t>(value, std::uint64_t{1} << 40);
+            const auto ticks = cli::ParseNumber<std::uint64_t>(value, std::uint64_t{1} << 40);
             if (!ticks) {
                 throw UsageError("--ticks wants a number of 0 or more");
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "snowscene/PaintedWindow.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -14,8 +16,8 @@ struct Size {
 };
 
 struct Options {
-    Size size{585, 441};
-    Size outer{593, 468};
+    Size size{snowscene::ClientWidth, snowscene::ClientHeight};
+    Size outer{snowscene::OuterWidth, snowscene::OuterHeight};
     std::string background = "black"; // "black", "picture", or a PNG / PPM path
     std::optional<std::uint32_t> seed;
     std::uint64_t ticks = 0;

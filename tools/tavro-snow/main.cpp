@@ -1,35 +1,18 @@
 // tavro-snow: runs the real snowfall on an in-memory surface and dumps what it made.
 #include "Background.h"
 #include "Options.h"
-#include "Progress.h"
 #include "RgbImage.h"
+#include "cli/Progress.h"
+#include "cli/SafeOutput.h"
 #include "snow/MemorySurface.h"
-#include "snow/RandomSource.h"
 #include "snow/Seeding.h"
 #include "snow/Step.h"
 
 #include <cstdio>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The program's generator, started at a chosen state where the program reads the clock.
-struct ChosenSeedRandom {
-    snow::RandomSource source;
-    std::optional<std::uint32_t> seed;
-
-    std::int32_t RandomBelow(std::int32_t n) { return source.RandomBelow(n); }
-    void SeedFromClock() {
-        if (seed) {
-            source.RandomState = *seed;
-        } else {
-            source.SeedFromClock();
-        }
-    }
-};
 
 void WriteSurface(const std::string& path, const snow::MemorySurface& surface) {
     imageio::RgbImage image{surface.Width(), surface.Height(), {}};
@@ -43,15 +26,13 @@ void WriteSurface(const std::string& path, const snow::MemorySurface& surface) {
 }
 
 void WriteFlakes(const std::string& path, const snow::SnowField& field) {
-    std::ofstream out(path, std::ios::binary);
+    cli::SafeOutput output(path);
+    std::FILE* out = output.Stream();
     for (std::int32_t i = 0; i <= field.LastFlake; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        out << field.FlakeX[k] << ' ' << field.FlakeY[k] << ' ' << field.FlakeSpeed[k] << '\n';
+        std::fprintf(out, "%d %d %d\n", field.FlakeX[k], field.FlakeY[k], field.FlakeSpeed[k]);
     }
-    out.close();
-    if (!out) {
-        throw imageio::ImageError("cannot write " + path);
-    }
+    output.Commit();
 }
 
 } // namespace
@@ -73,9 +54,9 @@ int main(int argc, char** argv) {
     try {
         snow::SnowField field;
         if (!options.noSnow) {
-            ChosenSeedRandom random{{}, options.seed};
+            auto random = snow::RandomSource::WithFixedSeed(options.seed);
             snow::Seed(field, surface, random, options.outer.width, options.outer.height);
-            tavrosnow::Progress progress(options.ticks);
+            cli::Progress progress(options.ticks, "ticks");
             for (std::uint64_t t = 0; t < options.ticks; ++t) {
                 snow::MoveFlakes(field, surface, random);
                 progress.Advance(t + 1);

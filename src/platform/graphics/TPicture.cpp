@@ -12,7 +12,8 @@ void TPicture::ReadData(std::span<const std::uint8_t> data) {
     ByteReader reader(data);
     const auto className = reader.Bytes(reader.U8());
     constexpr std::string_view BitmapClass = "TBitmap";
-    if (!std::ranges::equal(className, BitmapClass)) {
+    // std::equal, not std::ranges::equal: emscripten's C++ library has no ranges algorithms yet.
+    if (!std::equal(className.begin(), className.end(), BitmapClass.begin(), BitmapClass.end())) {
         RaiseInvalidBitmap();
     }
     const auto file = reader.Bytes(reader.U32());

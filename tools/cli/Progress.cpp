@@ -1,13 +1,12 @@
 #include "Progress.h"
 
+#include <cstdio>
 #include <unistd.h>
 
-#include <cstdio>
+namespace cli {
 
-namespace tavrosnow {
-
-Progress::Progress(std::uint64_t total)
-    : total_(total), terminal_(isatty(STDERR_FILENO) == 1),
+Progress::Progress(std::uint64_t total, const char* unit)
+    : total_(total), unit_(unit), terminal_(isatty(STDERR_FILENO) == 1),
       start_(std::chrono::steady_clock::now()), lastDraw_(start_) {}
 
 Progress::~Progress() {
@@ -18,7 +17,7 @@ Progress::~Progress() {
 
 void Progress::Draw(std::uint64_t done) {
     using namespace std::chrono_literals;
-    if (!terminal_ || total_ == 0) {
+    if (!terminal_ || total_ == 0 || done == 0) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -27,13 +26,16 @@ void Progress::Draw(std::uint64_t done) {
     }
     lastDraw_ = now;
     shown_ = true;
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    const auto left = static_cast<unsigned long long>(
+        elapsed * static_cast<double>(total_ - done) / static_cast<double>(done) + 0.5);
     constexpr int Width = 40;
     const auto filled = static_cast<int>(done * Width / total_);
-    std::fprintf(stderr, "\r[%.*s%*s] %3d%% (%llu/%llu ticks)", filled,
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%% (%llu/%llu %s, %llu:%02llu left)", filled,
                  "########################################", Width - filled, "",
                  static_cast<int>(done * 100 / total_), static_cast<unsigned long long>(done),
-                 static_cast<unsigned long long>(total_));
+                 static_cast<unsigned long long>(total_), unit_, left / 60, left % 60);
     std::fflush(stderr);
 }
 
-} // namespace tavrosnow
+} // namespace cli

@@ -1,0 +1,29 @@
+#pragma once
+
+// The program's event loop on the page: one loop in the program, fed by the page. While it
+// waits for an event the program is suspended (Asyncify) and the page runs; each event then
+// resumes it. A box's loop is the same loop, nested, as on the desktop.
+
+#include "Host.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace platform::web {
+
+using EventTarget = std::function<void(const HostEvent&)>;
+
+// Registers where the page's events for the returned id go; events to a removed id are dropped.
+std::int32_t AddTarget(EventTarget target);
+void RemoveTarget(std::int32_t id);
+
+// Handles posted tasks and the page's events, one at a time, until done() holds after one,
+// or the loop has been told to quit.
+void RunEventsUntil(const std::function<bool()>& done);
+
+// Ticks delivered since the window's first activation: the steps run so far.
+std::uint64_t StepsRun();
+void CountStepsFromNow();
+void TickDelivered();
+
+} // namespace platform::web

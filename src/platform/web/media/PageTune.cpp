@@ -1,0 +1,74 @@
+// The media layer of the page: the one tune it holds, the bundled music.mid rendered when the
+// page was made, played by the page's audio element.
+#include "music/DefaultMediaSystem.h"
+#include "platform/web/EventLoop.h"
+#include "platform/web/Host.h"
+
+#include <memory>
+#include <string>
+
+namespace music {
+namespace {
+
+// The name the page's tune was made from.
+constexpr const char* BundledTune = "music.mid";
+
+class PageTuneDevice final : public MediaDevice {
+public:
+    explicit PageTuneDevice(PlaybackEnded ended)
+        : ended_(std::move(ended)),
+          target_(platform::web::AddTarget([this](const platform::web::HostEvent& event) {
+              ended_(event.value == 0 ? TMPNotifyValues::nvSuccessful : TMPNotifyValues::nvFailure);
+          })) {}
+    ~PageTuneDevice() override {
+        platform::web::RemoveTarget(target_);
+        tavro_host_close_tune();
+    }
+
+    [[nodiscard]] std::int64_t PositionMs() const override {
+        return static_cast<std::int64_t>(tavro_host_tune_position_ms());
+    }
+    [[nodiscard]] std::int64_t LengthMs() const override {
+        return static_cast<std::int64_t>(tavro_host_tune_length_ms());
+    }
+    void SeekToStart() override { tavro_host_rewind_tune(); }
+    // The browser may hold the sound back until the person's first gesture; the page then
+    // starts it there. A start it refuses for good comes back as a failed end.
+    [[nodiscard]] MciCode Play() override {
+        tavro_host_play_tune(target_);
+        return mci::Ok;
+    }
+
+private:
+    PlaybackEnded ended_;
+    std::int32_t target_;
+};
+
+class PageTuneSystem final : public MediaSystem {
+public:
+    [[nodiscard]] OpenResult Open(const std::string& elementName, PlaybackEnded ended) override {
+        if (elementName != BundledTune) {
+            return {mci::FileNotFound, 0, nullptr};
+        }
+        switch (tavro_host_open_tune()) {
+        case 0:
+            return {mci::Ok, ++lastDeviceId_, std::make_unique<PageTuneDevice>(std::move(ended))};
+        case 1:
+            return {mci::FileNotFound, 0, nullptr};
+        default:
+            return {mci::InvalidFile, 0, nullptr};
+        }
+    }
+
+private:
+    std::uint32_t lastDeviceId_ = 0;
+};
+
+} // namespace
+
+std::shared_ptr<MediaSystem> DefaultMediaSystem() {
+    static const auto system = std::make_shared<PageTuneSystem>();
+    return system;
+}
+
+} // namespace music

@@ -1,0 +1,73 @@
+#include "MediaOutput.h"
+
+namespace tavrorecord {
+namespace {
+
+int CheckWrite(int result) {
+    if (result < 0) {
+        throw OutputWriteError(ErrorText(result));
+    }
+    return result;
+}
+
+} // namespace
+
+MediaOutput::MediaOutput(const char* muxer, const std::filesystem::path& path) {
+    // "file:" keeps a colon in the name from being read as a protocol. The muxer reopens
+    // this name to move the index to the front.
+    const std::string url = "file:" + path.string();
+    Check(avformat_alloc_output_context2(&context_, nullptr, muxer, url.c_str()),
+          std::string("no ") + muxer + " muxer");
+    // Hold every stream's packets until all have some, however far apart: the sound is
+    // written whole before the pictures, and must still be interleaved with them.
+    context_->max_interleave_delta = 0;
+}
+
+MediaOutput::~MediaOutput() {
+    if (open_) {
+        avio_closep(&context_->pb);
+    }
+    avformat_free_context(context_);
+}
+
+bool MediaOutput::WantsGlobalHeader() const {
+    return (context_->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+}
+
+void MediaOutput::Open(const char* muxerOptions) {
+    CheckWrite(avio_open(&context_->pb, context_->url, AVIO_FLAG_WRITE));
+    open_ = true;
+    AVDictionary* options = nullptr;
+    av_dict_parse_string(&options, muxerOptions, "=", ":", 0);
+    const int result = avformat_write_header(context_, &options);
+    av_dict_free(&options);
+    CheckWrite(result);
+}
+
+int MediaOutput::AddStream(const AVCodecContext& encoder) {
+    AVStream* stream = avformat_new_stream(context_, nullptr);
+    if (stream == nullptr) {
+        throw RecordError("out of memory for a stream");
+    }
+    Check(avcodec_parameters_from_context(stream->codecpar, &encoder),
+          "cannot describe the stream");
+    stream->time_base = encoder.time_base;
+    return stream->index;
+}
+
+void MediaOutput::Write(AVPacket& packet, AVRational timeBase, int stream) {
+    // The muxer may have chosen another time base for the stream in its header.
+    av_packet_rescale_ts(&packet, timeBase, context_->streams[stream]->time_base);
+    packet.stream_index = stream;
+    CheckWrite(av_interleaved_write_frame(context_, &packet));
+}
+
+void MediaOutput::Finish() {
+    CheckWrite(av_write_trailer(context_));
+    open_ = false;
+    const int latched = context_->pb->error;
+    CheckWrite(avio_closep(&context_->pb));
+    CheckWrite(latched);
+}
+
+} // namespace tavrorecord

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tavrorecord {
+
+enum class Container { Mp4, WebM, Gif };
+
+struct Options {
+    std::optional<std::uint32_t> seed; // none: the clock, as the program seeds
+    std::optional<double> seconds;     // none: the tune's length and 2 s, or 10 s for a GIF
+    int scale = 2;
+    int fps = 50;
+    bool music = true;
+    std::string out;
+    Container container = Container::Mp4;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* Usage =
+    "usage: tavro-record [--seed N] [--seconds S] [--scale K] [--fps F] [--no-music] OUT";
+
+// The longest recording: the longest tune read, a day.
+inline constexpr double MaxSeconds = 24.0 * 60 * 60;
+inline constexpr int MaxScale = 8;
+inline constexpr int MaxFps = 100;   // one frame a snow step
+inline constexpr int MaxGifFps = 50; // shorter GIF delays than 2/100 s are slowed by browsers
+
+// Throws UsageError naming what is wrong.
+Options ParseOptions(const std::vector<std::string>& args);
+
+} // namespace tavrorecord

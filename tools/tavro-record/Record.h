@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Options.h"
+#include "SoundFrames.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace tavrorecord {
+
+// The recording's sample rate: what Opus takes, and AAC's usual one.
+inline constexpr int SampleRate = 48000;
+
+// Frame k shows the surface after round(k * 100 / fps) steps, as the snow steps 100 times a
+// second; its sound ends at round(k * SampleRate / fps).
+[[nodiscard]] std::uint64_t StepsAt(std::uint64_t frame, int fps);
+[[nodiscard]] std::int64_t SamplesAt(std::uint64_t frame, int fps);
+
+// Renders `frames` frames of the greeting (and the sound, when given) into the file at
+// `path`, in the container of the options. The sound is encoded first and let go before
+// the pictures, so that the two never take memory together; the pictures are encoded in runs
+// side by side (three for MP4 and GIF, one for WebM, whose encoder is large). Throws RecordError, and
+// OutputWriteError when the file cannot take the bytes.
+void Record(const Options& options, std::uint64_t frames, std::optional<Sound> sound,
+            const std::filesystem::path& path);
+
+} // namespace tavrorecord

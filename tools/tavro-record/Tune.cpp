@@ -1,0 +1,27 @@
+#include "Tune.h"
+
+#include "Ffmpeg.h"
+#include "music/MediaFile.h"
+#include "music/MidiFile.h"
+
+namespace tavrorecord {
+
+Tune FindTune() {
+    const auto folders = music::DefaultMediaFolders();
+    const auto path = music::FindMediaFile("music.mid", folders);
+    if (!path) {
+        std::string places;
+        for (const auto& folder : folders) {
+            places += (places.empty() ? "" : ", ") + (folder.empty() ? "." : folder.string());
+        }
+        throw RecordError("no music.mid in " + places);
+    }
+    const auto file = music::ReadMediaFile(path->string(), {""});
+    const auto read = midi::ReadMidiFile(file.bytes);
+    if (file.code != music::mci::Ok || !read.Accepted()) {
+        throw RecordError(path->string() + " is not a Standard MIDI File that can be read");
+    }
+    return {*path, read.tune.lengthMs};
+}
+
+} // namespace tavrorecord
