@@ -109,9 +109,9 @@ TEST_F(Unit1Test, TicksBeforeTheSeedingChangeNothing) {
 
 TEST_F(Unit1Test, FirstActivationSeedsOnGroundAndPictureOnce) {
     Build();
+    // Held still from the start: a tick between the seeding and the look would move flakes.
+    Form1->Timer1->SetEnabled(false);
     ShowAndSeed();
-    Form1->Timer1->SetEnabled(false); // hold the flakes still
-    QApplication::processEvents();
     const snow::SnowField seeded = Snow;
     const auto state = Random.RandomState;
     EXPECT_EQ(Snow.LastFlake, 150);
