@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The front door: `make run` and `make test` work on a fresh Debian 12 machine.
 .PHONY: run test build web deps package clean
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Copies the bundled tune beside a program of the build: after the current directory, a
 # program looks for music.mid in its own folder, so it runs from anywhere in the build tree.
 # `copy_target` names the copy, for others that need it too. Call it where the program is

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tavro_embed(<target> FILE <path> FUNCTION <namespace>::<name> HEADER <header> [GRAPHIC <class>])
 # Builds the bytes of FILE into <target> behind `std::span<const std::uint8_t> <name>()`,
 # declared in HEADER. With GRAPHIC the bytes are a picture's stored form of that class.

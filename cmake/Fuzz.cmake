@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tavro_add_fuzzer(NAME SOURCES <files...> LIBRARIES <targets...> [SECONDS n])
 # Builds a libFuzzer target (asan preset only) and registers a short run as a test.
 function(tavro_add_fuzzer name)

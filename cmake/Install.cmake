@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the greeting as a desktop program (GNUInstallDirs layout) and packs it for Debian.
 # The tune goes where the media player looks when the current directory has none; that folder
 # is compiled in, so the prefix must be chosen when configuring, not when installing.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings for every target of ours; errors in the dev and asan presets.
 add_library(tavro_warnings INTERFACE)
 target_compile_options(tavro_warnings INTERFACE

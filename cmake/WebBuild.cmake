@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The greeting as one web page, built with emscripten. Its build runs tools of ours on the
 # build machine (embed, make-page, tune-wav, icon-png; the tests also run tavro-snow): they
 # come from a native build, through the file that build exports.

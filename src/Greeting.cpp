@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Greeting.h"
 
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The whole greeting: the application's title and icon, Form1, the message loop. The exit code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window description of Form1: the window's settings, then its components in the
 // order they are created. Handlers are named here and bound by name.
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TAVRO as a web page: the same greeting. The page's checking run starts the snow's generator
 // at the state it names instead of the clock.
 #include "Greeting.h"

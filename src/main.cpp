@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TAVRO: a New-Year greeting with falling snow and a tune.
 #include "Greeting.h"
 

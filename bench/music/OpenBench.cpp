@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The open that start-up waits for: the file and its reading; the synthesiser, its SoundFont
 // and the sound output wait for Play (target 150 ms for the open).
 #include "music/FluidMediaSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the synthesis costs, without the sound output: the bundled tune rendered offline with
 // the player's own settings. "core_percent" is the share of one core that playing it in real
 // time takes for synthesis alone (target: program, X server and sound server together within

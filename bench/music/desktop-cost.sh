@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # What the tune costs as a user pays for it: CPU of the program, the X server and the sound
 # server together (percent of one core), while the bundled tune plays and after a short
 # tune has ended and released its stream; the program's resident memory in both states and

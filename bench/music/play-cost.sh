@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Peak memory and CPU of playing a tune through TMediaPlayer into a PulseAudio null sink.
 # Usage: bench/music/play-cost.sh BUILD_DIR [FILE] [SECONDS]   (target: at most 3 % of a core)
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timings of the picture: decoding it once at start-up, and repainting the window, which
 // happens for the whole client area on every resize. Run from the release preset:
 //   build/release/bench/picture/picture_bench --benchmark_repetitions=5

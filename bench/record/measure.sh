@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # What recording costs: the default MP4 of the whole tune (time with hyperfine, peak memory
 # with /usr/bin/time -v, speed as tune seconds per wall second), then how the video part
 # scales with --scale and --fps, and the other formats, on 20 s without sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timings of the snowfall on an in-memory surface. Run from the release preset with nine
 // repetitions and read the medians (the machines are shared):
 //   snow_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true

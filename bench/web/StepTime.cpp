@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // step_time: the time of one snow step on the painted window, as the program runs it, built
 // natively and as WebAssembly (run under node) from this one source, so the two compare:
 //   build/release/bench/web/step_time     node build/web/bench/web/step_time.js

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's figures, in Debian's Chromium, headless:
 //   node bench/web/measure.mjs     (after make web; TAVRO_WEB_MODULES as the tests have it)
 // - a snow step as WebAssembly in Chromium (bench/web/step_time, against the native build's);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time from starting a program to its first painted frame. Polls the screen's pixels where the
 // program's client area will stand until enough of them are neither black nor white (the
 // ground and the snow), then ends the program with SIGTERM.

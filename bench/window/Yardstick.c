@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The window's yardstick: the greeting's snow done as plainly as X allows, to measure the real
  * program against. One window with the black ground and the picture, the same seeding and the
  * same step on its pixels, a tick every 10 ms woken by poll() on the X connection, and per tick

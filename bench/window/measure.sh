@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The greeting's figures under Xvfb + openbox, with the tune on a PulseAudio null sink and in
 # silence (no sound output at all, so no synthesis): the program's CPU and the X server's over
 # 30 s of snow, peak RSS, start to first painted frame, and start to window with and without

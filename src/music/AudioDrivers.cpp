@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AudioDrivers.h"
 
 #include "QuietLibraries.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DefaultMediaSystem.h"
 #include "FluidMediaSystem.h"
 

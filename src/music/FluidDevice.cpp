@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FluidDevice.h"
 
 #include "AudioDrivers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FluidMediaSystem.h"
 
 #include "AudioDrivers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MediaFile.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MidiFile.h"
 
 #include "ByteCursor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MidiTrack.h"
 
 #include "ByteCursor.h"

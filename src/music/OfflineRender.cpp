@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "OfflineRender.h"
 
 #include "FluidImage.h"

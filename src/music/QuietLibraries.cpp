@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuietLibraries.h"
 
 #include <alsa/asoundlib.h>

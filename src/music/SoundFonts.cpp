@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SoundFonts.h"
 
 #include "QuietLibraries.h"

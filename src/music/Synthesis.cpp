@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Synthesis.h"
 
 #include <algorithm>

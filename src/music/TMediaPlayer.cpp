@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TMediaPlayer.h"
 
 #include "platform/Backend.h"

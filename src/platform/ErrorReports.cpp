@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ErrorReports.h"
 
 #include "Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TControlCanvas.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TForm.h"
 
 #include "ClassRegistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TScreen.h"
 
 #include "Backend.h"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A valid but hostile music.mid, 16 MB of note-ons all at the first tick, which takes the
 # synthesiser more than a minute to play: closing the window, or SIGTERM, still ends the
 # program at once, and nothing is printed. The file is made here, not kept.

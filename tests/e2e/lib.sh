@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end scripts: a private X display with openbox, a private sound
 # server, the program under test, screenshots and pixel counts. Source it from bash.
 # Everything started here is recorded by its PID and stopped on exit, whatever happens.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # No "music.mid" anywhere the program looks: the start-up failure box comes up instead of the
 # greeting, and closing it ends the program with exit code 1.
 # usage: missing-music.sh <path-to-tavro> <installed data folder>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # No display to show anything on, none at all or one that does not answer, or a platform chosen
 # by name that cannot start: the program says so in one line and ends with exit code 1, without
 # crashing.

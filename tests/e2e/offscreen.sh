@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The window moved partly off the screen for a while and back: the program goes on, the snow
 # still falls, and closing it still ends it with exit code 0.
 # usage: offscreen.sh <path-to-tavro>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # SIGTERM and SIGHUP end the greeting as closing its window does: exit code 0.
 # usage: signals.sh <path-to-tavro>
 # shellcheck source=lib.sh

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # No sound output anywhere: the greeting still comes up, says nothing about sound, writes no
 # file where it was started, and ends with exit code 0 when closed.
 # usage: silent.sh <path-to-tavro>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The tune on a real sound server, PulseAudio or PipeWire, with a null sink whose monitor is
 # recorded. Sound comes out while the window is up, on a stream named for the greeting at the
 # sink's rate; a tune that has ended releases its stream; closing stops the sound; nothing

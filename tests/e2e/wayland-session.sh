@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A Wayland session with XWayland, as most desktops run now: WAYLAND_DISPLAY and
 # XDG_SESSION_TYPE=wayland beside an X display. With no platform chosen the window still comes up
 # on X (here the compositor's socket leads nowhere, so only X can show it), the snow falls, and

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The greeting's window on a 1024x768 screen under openbox: its place and size, what it tells
 # the window manager, the picture at client row 8, snow that falls and piles up, and the end
 # with exit code 0 when the window is closed.

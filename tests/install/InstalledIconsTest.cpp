@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed menu icons: the program's own icon enlarged by nearest neighbour, so no
 // colour is ever mixed, and whole multiples repeat every pixel as a uniform block.
 #include "RgbImage.h"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Packs a build as a Debian package under /usr, in a scratch folder of its own, and checks the
 # package: its control fields and dependencies, root-owned contents, and, unpacked into a
 # scratch root, the installed files with their modes and a stripped program.

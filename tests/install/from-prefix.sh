@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The program installed under a prefix of its own and started from an empty folder finds the
 # tune installed in its data folder: the greeting comes up, not the start-up failure box, and
 # closing it ends the program with exit code 0.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Checks that an installed root holds exactly the greeting's files (the recorder and the
 # licence among them), with the modes a package gives them: programs 0755, data 0644,
 # folders 0755. The licence is the project's own.

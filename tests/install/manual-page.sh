@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # An installed manual page renders without a warning, in ASCII and in UTF-8, and says what
 # the program is, where it finds its tune and its exit codes: for tavro its two French boxes
 # and its bare synopsis, for tavro-record every option, format and an example.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a validator that prints only complaints: passes when it succeeds and says nothing.
 # usage: says-nothing.sh <command> [arguments...]
 output=$("$@" 2>&1)

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The metainfo's screenshot is a file of the source tree: the image its address names is
 # committed under packaging/screenshots, a PNG of the window enlarged 2x.
 # usage: screenshot.sh <metainfo file> <source folder>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs a build into a fresh staging root under /usr, as a packager does.
 # usage: stage.sh <build folder> <staging root>
 set -eu

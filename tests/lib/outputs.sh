@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Folders and files where writing fails, for the tests of tools that must leave a target as
 # it was. Source it from bash; each helper prints nothing and returns 1 when it cannot be
 # made here (not root), so the caller can say what it skipped.

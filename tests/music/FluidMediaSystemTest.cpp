@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The media layer on the real FluidSynth, without a sound server.
 #include "music/FluidMediaSystem.h"
 

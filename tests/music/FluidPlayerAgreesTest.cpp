@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FluidSynth's own player, rendering without sound, as an independent measure of a tune's
 // length; and proof that what we hand it is what we read.
 #include "FluidHandles.h"

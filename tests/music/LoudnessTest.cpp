@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How loud the bundled tune sounds through the player's own synthesis, by EBU R128.
 #include "TestFiles.h"
 #include "music/OfflineRender.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FakeMediaSystem.h"
 #include "music/TMediaPlayer.h"
 #include "platform/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes: the reader never reads out of bounds, and what it accepts holds together.
 #include "FluidImage.h"
 #include "music/MidiFile.h"

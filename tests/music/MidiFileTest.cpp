@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "music/MidiFile.h"
 
 #include "MidiBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tune rendered offline through the player's own synthesis.
 #include "music/OfflineRender.h"
 

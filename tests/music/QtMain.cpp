@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Notices come back through the program's loop, so these tests have one.
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The media layer playing for real, into a PulseAudio null sink that the test records.
 #include "MidiBuilder.h"
 #include "PulseServer.h"

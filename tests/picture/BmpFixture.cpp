@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BmpFixture.h"
 
 namespace picturetest {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in picture, read the way the window reads it: through its stored form and the
 // picture loader.
 #include "HeaderFields.h"

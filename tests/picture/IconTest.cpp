@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/graphics/Icon.h"
 
 #include "HeaderFields.h"

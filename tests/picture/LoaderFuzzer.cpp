@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds any bytes to the picture and icon decoders: each must decode or raise the bitmap
 // error, never read out of bounds or fail in another way. The first byte chooses how the
 // rest is used: as a stored picture, as a BMP under a well-formed header (so that the search

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BmpFixture.h"
 #include "platform/Exceptions.h"
 #include "platform/graphics/TPicture.h"

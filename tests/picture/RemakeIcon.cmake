@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Remakes the icon from its grid and fails when it differs from the committed one.
 execute_process(COMMAND ${MAKE_ICON} ${GRID} ${OUT} RESULT_VARIABLE made)
 if(NOT made EQUAL 0)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ErrorReports.h"
 #include "platform/Exceptions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A backend with no window system: it records what the core asks of it and lets a test play

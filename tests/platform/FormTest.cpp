@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's core on the fake backend: building forms, handlers and their errors, timers,
 // the quit, and what the window paints and hands to the screen.
 #include "FakeBackend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run with QT_SCALE_FACTOR=2: one surface pixel must reach the screen as a sharp 2x2 block.
 #include "PlatformFixture.h"
 #include "QtLoop.h"

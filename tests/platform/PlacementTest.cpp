@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's place on a desktop of two displays, counted from the primary display's corner
 // wherever that display stands. Each layout runs in a process of its own (screens/*.json).
 #include "PlatformFixture.h"

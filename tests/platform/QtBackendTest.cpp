@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform on its Qt backend, where the toolkit's own behaviour matters: real event loops,
 // boxes that run their own, activation, closing, and pixels reaching the screen.
 #include "PlatformFixture.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails, naming each line, where a source outside BACKEND_DIR includes a Qt, XCB or X11 header.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(offending "")

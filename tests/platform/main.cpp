@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform tests run real widgets on Qt's offscreen platform, with no display.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "snow/MemorySurface.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "snow/RandomSource.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Fakes.h"
 #include "snow/MemorySurface.h"
 #include "snow/RandomSource.h"

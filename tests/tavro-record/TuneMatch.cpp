@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tune-match: tells whether decoded sound (raw 32-bit float, 48 kHz stereo, interleaved) is
 // the given tune as the offline render sounds it, from the start, up to the shorter length.
 // Lossy codecs keep the waveform closely enough for a correlation above 0.9 at lag 0 and

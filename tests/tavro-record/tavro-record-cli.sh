@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs tavro-record as a user would, one group of cases per call:
 #   formats  what ffprobe sees in each format: streams, size, rate, duration, fast start
 #   frames   decoded frames against tavro-snow's surface at the matching step

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs tavro-snow as a user would: its options, its outputs and its error exits.
 set -u
 tool=$1

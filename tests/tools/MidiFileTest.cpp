@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Note lists turned into exact Standard MIDI File bytes, and bad note lists refused
 // with their line.
 #include "MidiWriter.h"

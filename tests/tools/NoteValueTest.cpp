@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pitch names and note values, the two notations of the note list.
 #include "Duration.h"
 #include "InputError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The greeting's window on Qt's offscreen platform: the real description, picture and tune.
 #include "Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window tests run on Qt's offscreen platform, from a folder that holds "music.mid".
 #include <QApplication>
 

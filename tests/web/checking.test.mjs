@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checking run #seed=N&ticks=T leaves on the canvas exactly what tavro-snow makes of the
 // same seed and steps on the painted window.
 import { test, before, after } from 'node:test';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A page whose tune is missing fails at start-up as the desktop does without music.mid: the
 // start-up failure box, in its French words, and no snow.
 import { test, before, after } from 'node:test';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens the page in Debian's Chromium, headless, and watches what it does: console errors,
 // uncaught errors and every request, which must never leave the file.
 import { createRequire } from 'node:module';

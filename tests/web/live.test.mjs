@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The greeting running: the snow starts at the first activation, steps about a hundred times a
 // second without ever catching up in a burst, falls and piles up on the picture.
 import { test, before, after } from 'node:test';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as a person opens it from disk: one file of at most 3 MB that asks for nothing
 // outside itself, titled with the window's caption, with the program's icon, and the surface
 // centred at the largest whole number of device pixels per surface pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tune: held back until the first gesture, with the French hint until then; started by a
 // click, played once, never again.
 import { test, before, after } from 'node:test';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // embed: turns a file into a C++ source that defines a function returning its bytes, so the
 // program carries its pictures and needs no file beside it.
 //   embed INPUT OUTPUT HEADER NAMESPACE::FUNCTION [--graphic CLASS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // icon-png: writes a Windows icon's first image as a square PNG, enlarged by nearest neighbour.
 //   icon-png ICON.ico SIZE OUT.png
 #include "NearestScale.h"

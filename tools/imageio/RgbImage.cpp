@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RgbImage.h"
 
 #include "cli/SafeOutput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NearBlack.h"
 
 #include "Colour.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Quantiser.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make-greeting: turns the rasterised greeting scene into the program's 256-colour BMP.
 #include "BmpWriter.h"
 #include "DarkBand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IcoFile.h"
 
 #include "VgaPalette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IconGrid.h"
 
 #include "VgaPalette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make-icon: turns the icon's letter grid into the application's .ico file.
 //   make-icon assets/src/mainicon.txt assets/mainicon.ico
 #include "IcoFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NoteList.h"
 
 #include "Duration.h"

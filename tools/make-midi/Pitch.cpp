@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Pitch.h"
 
 #include "InputError.h"

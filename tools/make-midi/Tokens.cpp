@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Tokens.h"
 
 #include "InputError.h"

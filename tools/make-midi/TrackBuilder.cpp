@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TrackBuilder.h"
 
 #include "InputError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make-midi: turns a note list into a format-1 Standard MIDI File.
 #include "MidiWriter.h"
 #include "NoteList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Template.h"
 
 #include <algorithm>

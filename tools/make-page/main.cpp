@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make-page: makes one self-contained HTML file from a template and the files it inlines.
 //   make-page TEMPLATE OUTPUT NAME=PATH... NAME=base64:PATH...
 // @NAME@ in the template becomes the file's text, or with base64: its bytes in base64 (for

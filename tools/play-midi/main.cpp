@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // play-midi FILE [SECONDS]: plays a Standard MIDI File once through TMediaPlayer, as the
 // greeting does, and exits at its end notice (or after SECONDS). Prints how long the open
 // took, so the open can be timed where the sound is real.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GreetingScene.h"
 
 #include "PaintedWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PaintedWindow.h"
 
 #include "assets/Assets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Ffmpeg.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MediaOutput.h"
 
 namespace tavrorecord {

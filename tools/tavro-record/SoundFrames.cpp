@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SoundFrames.h"
 
 #include <algorithm>

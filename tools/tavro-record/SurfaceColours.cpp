@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SurfaceColours.h"
 
 #include "Ffmpeg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavro-record: records the greeting (painted window, snow, tune) into a video or a GIF.
 #include "Ffmpeg.h"
 #include "Options.h"

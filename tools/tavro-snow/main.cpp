@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavro-snow: runs the real snowfall on an in-memory surface and dumps what it made.
 #include "Background.h"
 #include "Options.h"

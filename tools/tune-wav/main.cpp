@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tune-wav MIDI OUT.wav RATE: renders a Standard MIDI File through the player's own
 // synthesis, offline, and writes it as a WAV file, so the tune can be built into the web page.
 #include "WavFile.h"

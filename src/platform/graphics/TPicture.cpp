@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TPicture.h"
 
 #include "BmpFile.h"

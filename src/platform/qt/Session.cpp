@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session and its event loop on Qt Widgets, the X11 platform unless another is chosen.
 #include "PlatformStart.h"
 #include "TerminationSignals.h"

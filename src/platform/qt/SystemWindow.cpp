@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SystemWindow.h"
 
 #include "Presenter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Periodic timers of the Qt event loop.
 #include "platform/Backend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window functions of the backend, on SystemWindow.
 #include "SystemWindow.h"
 #include "X11Window.h"

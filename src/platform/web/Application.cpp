@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session and the application on the page.
 #include "EventLoop.h"
 #include "Host.h"

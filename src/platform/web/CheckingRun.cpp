@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CheckingRun.h"
 
 #include "Host.h"

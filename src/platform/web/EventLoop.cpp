@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EventLoop.h"
 
 #include "platform/Backend.h"

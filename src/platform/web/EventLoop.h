@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The program's event loop on the page: one loop in the program, fed by the page. While it

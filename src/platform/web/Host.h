@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The page's side of the backend, written in JavaScript (page/library.js, page/page.js).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timers on the page's clock, ticking through the program's loop.
 #include "EventLoop.h"
 #include "Host.h"

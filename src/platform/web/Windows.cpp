@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on the page: its client area is the page's surface, the page's title its
 // caption. The page has no frame to drag and no close button: the window stands where the
 // page's layout puts it and lives as long as the page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program on the web backend whose timer handler fails at its 5th and 6th ticks, with two
 // different errors: the page must show the handler box over the running program, one box at
 // a time, while the ticks go on behind it. Each tick is logged, so the test sees them go on.

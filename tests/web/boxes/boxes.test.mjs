@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handler box on the page: shown over the running program with the application's title
 // and the message followed by a full stop, its own loop delivering the ticks behind it, and
 // a second error waiting for the first box to close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The media layer of the page: the one tune it holds, the bundled music.mid rendered when the
 // page was made, played by the page's audio element.
 #include "music/DefaultMediaSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program asks of the page (see Host.h), for emscripten's --js-library.
 mergeInto(LibraryManager.library, {
   tavro_host_next_event__deps: ['$Asyncify'],

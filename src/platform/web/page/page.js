@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the program: it places the surface and shows its pixels, produces the
 // events of the program's loop (timer ticks, the first activation, closed boxes, the tune's
 // end), shows the boxes and plays the tune. The program reaches it through library.js.
