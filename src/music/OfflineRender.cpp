@@ -34,7 +34,7 @@ int WatchTick(void* data, int tick) {
 
 } // namespace
 
-RenderedAudio RenderTuneOffline(const std::string& midiPath, int sampleRate) {
+void RenderTuneOffline(const std::string& midiPath, int sampleRate, const RenderedBlock& block) {
     if (sampleRate < MinSampleRate || sampleRate > MaxSampleRate) {
         Fail(midiPath, "unsupported sample rate " + std::to_string(sampleRate));
     }
@@ -61,19 +61,18 @@ RenderedAudio RenderTuneOffline(const std::string& midiPath, int sampleRate) {
     fluid_player_set_tick_callback(parts.player.get(), WatchTick, &watch);
     fluid_player_play(parts.player.get());
 
-    RenderedAudio audio{sampleRate, 2, {}};
-    audio.samples.reserve(static_cast<std::size_t>(
-        (read.tune.lengthMs + MaxTailMs) * sampleRate / 1000 * 2 + BlockFrames * 2));
     std::array<float, BlockFrames> left{};
     std::array<float, BlockFrames> right{};
     std::array<float*, 2> out{left.data(), right.data()};
+    std::array<float, BlockFrames * 2> interleaved{};
     std::int64_t framesSinceEnd = -1;
     for (;;) {
         Synthesise(parts.synth.get(), BlockFrames, 2, out.data());
         for (int frame = 0; frame < BlockFrames; ++frame) {
-            audio.samples.push_back(left[frame]);
-            audio.samples.push_back(right[frame]);
+            interleaved[2 * frame] = left[frame];
+            interleaved[2 * frame + 1] = right[frame];
         }
+        block(interleaved);
         const bool ended =
             watch.reached || fluid_player_get_status(parts.player.get()) == FLUID_PLAYER_DONE;
         if (ended) {
@@ -84,6 +83,13 @@ RenderedAudio RenderTuneOffline(const std::string& midiPath, int sampleRate) {
             }
         }
     }
+}
+
+RenderedAudio RenderTuneOffline(const std::string& midiPath, int sampleRate) {
+    RenderedAudio audio{sampleRate, 2, {}};
+    RenderTuneOffline(midiPath, sampleRate, [&](std::span<const float> interleaved) {
+        audio.samples.insert(audio.samples.end(), interleaved.begin(), interleaved.end());
+    });
     return audio;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,5 +18,10 @@ struct RenderedAudio {
 // rendered as fast as the machine goes. Throws std::runtime_error with a clear message if
 // the file or the SoundFont cannot be used.
 [[nodiscard]] RenderedAudio RenderTuneOffline(const std::string& midiPath, int sampleRate);
+
+// The same sound, handed on block by block (interleaved stereo) as it is rendered, for a
+// caller that need not hold the whole tune at once.
+using RenderedBlock = std::function<void(std::span<const float> interleaved)>;
+void RenderTuneOffline(const std::string& midiPath, int sampleRate, const RenderedBlock& block);
 
 } // namespace music

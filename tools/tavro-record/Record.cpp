@@ -3,9 +3,11 @@
 
 #include "MediaOutput.h"
 #include "Pictures.h"
+#include "SoundFrames.h"
 #include "StreamEncoder.h"
 #include "SurfaceColours.h"
 #include "cli/Progress.h"
+#include "music/OfflineRender.h"
 #include "snowscene/GreetingScene.h"
 #include "snowscene/PaintedWindow.h"
 
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,14 +35,15 @@ struct ContainerCodecs {
 
 // x264 superfast at quality 17 and realtime VP9 keep the snow's one-pixel flakes within 40 dB
 // and record faster than real time; AAC's fast coder takes half the time of its default. Two x264
-// threads a run: on pictures that barely change, more threads mostly wait on each other, and each
-// costs about 12 MB.
+// threads a run, on slices of one frame: frame threads are faster but hold about 9 MB more a run,
+// which with the synthesiser rendering beside the pictures passes 200 MB.
 ContainerCodecs CodecsOf(Container container) {
     switch (container) {
     case Container::Mp4:
         return {.muxer = "mp4",
                 .video = "libx264",
-                .videoOptions = "preset=superfast:crf=17:threads=2:profile=high",
+                .videoOptions =
+                    "preset=superfast:crf=17:threads=2:profile=high:x264-params=sliced-threads=1",
                 .audio = "aac",
                 .audioOptions = "aac_coder=fast",
                 .audioBitRate = 192000,
@@ -114,6 +118,32 @@ struct Run {
     std::vector<PacketPtr> packets;
 };
 
+// Keeps an encoder's packets for the muxer, which takes them from one thread only.
+PacketSink KeepIn(std::vector<PacketPtr>& packets) {
+    return [&packets](AVPacket& packet) {
+        PacketPtr copy(av_packet_alloc());
+        if (!copy) {
+            throw RecordError("out of memory for a packet");
+        }
+        av_packet_move_ref(copy.get(), &packet);
+        packets.push_back(std::move(copy));
+    };
+}
+
+// The tune, rendered and encoded as it comes, to exactly `total` samples.
+void EncodeSound(const std::filesystem::path& tune, StreamEncoder& encoder, std::int64_t total,
+                 std::vector<PacketPtr>& packets) {
+    const PacketSink keep = KeepIn(packets);
+    SoundFrames frames(SampleRate, 2, encoder.Context(), total);
+    music::RenderTuneOffline(tune.string(), SampleRate, [&](std::span<const float> block) {
+        frames.Add(block, encoder, keep);
+    });
+    frames.Finish(encoder, keep);
+    encoder.Send(nullptr, keep);
+    // The synthesiser and its SoundFont are gone: their memory goes back while the pictures go on.
+    malloc_trim(0);
+}
+
 void EncodeRun(const VideoSetup& setup, StreamEncoder& encoder, Run& run,
                std::atomic<std::uint64_t>& done) {
     const int fps = setup.options.fps;
@@ -123,14 +153,7 @@ void EncodeRun(const VideoSetup& setup, StreamEncoder& encoder, Run& run,
         setup.gif
             ? PalettePictures(setup.colours, snowscene::ClientWidth, snowscene::ClientHeight, scale)
             : YuvPictures(setup.colours, snowscene::ClientWidth, snowscene::ClientHeight, scale);
-    const PacketSink keep = [&](AVPacket& packet) {
-        PacketPtr copy(av_packet_alloc());
-        if (!copy) {
-            throw RecordError("out of memory for a packet");
-        }
-        av_packet_move_ref(copy.get(), &packet);
-        run.packets.push_back(std::move(copy));
-    };
+    const PacketSink keep = KeepIn(run.packets);
     for (std::uint64_t k = run.first; k < run.last; ++k) {
         scene.StepTo(StepsAt(k, fps));
         AVFrame& picture = pictures->From(scene.Surface());
@@ -153,8 +176,8 @@ std::int64_t SamplesAt(std::uint64_t frame, int fps) {
     return static_cast<std::int64_t>((frame * 2 * SampleRate + f) / (2 * f));
 }
 
-void Record(const Options& options, std::uint64_t frames, std::optional<Sound> sound,
-            const std::filesystem::path& path) {
+void Record(const Options& options, std::uint64_t frames,
+            const std::optional<std::filesystem::path>& tune, const std::filesystem::path& path) {
     const ContainerCodecs codecs = CodecsOf(options.container);
     const bool gif = options.container == Container::Gif;
     // Every run needs the same seed: the clock is read once, as the program reads it.
@@ -173,7 +196,7 @@ void Record(const Options& options, std::uint64_t frames, std::optional<Sound> s
 
     std::optional<StreamEncoder> audio;
     int audioStream = -1;
-    if (sound && codecs.audio != nullptr) {
+    if (tune && codecs.audio != nullptr) {
         audio.emplace(
             codecs.audio,
             [&](AVCodecContext& c) {
@@ -195,16 +218,12 @@ void Record(const Options& options, std::uint64_t frames, std::optional<Sound> s
                 : options.container == Container::Mp4 ? "movflags=+faststart"
                                                       : "");
 
+    std::vector<PacketPtr> soundPackets;
+    std::future<void> sound;
     if (audio) {
-        // The muxer holds the sound's packets (a few MB) until the pictures catch up.
-        const std::int64_t total = SamplesAt(frames, options.fps);
-        const AVRational audioTimeBase = audio->Context().time_base;
-        const PacketSink write = [&](AVPacket& packet) {
-            output.Write(packet, audioTimeBase, audioStream);
-        };
-        SoundFrames(*sound, audio->Context(), total).EncodeUntil(total, *audio, write);
-        audio->Send(nullptr, write);
-        sound.reset();
+        sound = std::async(std::launch::async, [&] {
+            EncodeSound(*tune, *audio, SamplesAt(frames, options.fps), soundPackets);
+        });
     }
 
     const std::uint64_t runs = std::clamp<std::uint64_t>(
@@ -227,6 +246,14 @@ void Record(const Options& options, std::uint64_t frames, std::optional<Sound> s
         while (running[i].wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
             progress.Advance(done, 1);
         }
+    }
+    if (sound.valid()) {
+        sound.get();
+        // The muxer holds the sound's packets (a few MB) until the pictures catch up.
+        for (PacketPtr& packet : soundPackets) {
+            output.Write(*packet, audio->Context().time_base, audioStream);
+        }
+        soundPackets.clear();
     }
     for (std::uint64_t i = 0; i < runs; ++i) {
         running[i].get(); // a run's error, in the order of the runs

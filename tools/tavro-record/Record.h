@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Options.h"
-#include "SoundFrames.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,12 +17,12 @@ inline constexpr int SampleRate = 48000;
 [[nodiscard]] std::uint64_t StepsAt(std::uint64_t frame, int fps);
 [[nodiscard]] std::int64_t SamplesAt(std::uint64_t frame, int fps);
 
-// Renders `frames` frames of the greeting (and the sound, when given) into the file at
-// `path`, in the container of the options. The sound is encoded first and let go before
-// the pictures, so that the two never take memory together; the pictures are encoded in runs
-// side by side (three for MP4 and GIF, one for WebM, whose encoder is large). Throws RecordError, and
-// OutputWriteError when the file cannot take the bytes.
-void Record(const Options& options, std::uint64_t frames, std::optional<Sound> sound,
-            const std::filesystem::path& path);
+// Renders `frames` frames of the greeting (and the sound of `tune`, when given) into the file
+// at `path`, in the container of the options. The pictures are encoded in runs side by side
+// (three for MP4 and GIF, one for WebM, whose encoder is large); the tune is rendered and
+// encoded beside them, block by block, so that it never holds more than a block of sound.
+// Throws RecordError, and OutputWriteError when the file cannot take the bytes.
+void Record(const Options& options, std::uint64_t frames,
+            const std::optional<std::filesystem::path>& tune, const std::filesystem::path& path);
 
 } // namespace tavrorecord

@@ -5,37 +5,35 @@
 #include "StreamEncoder.h"
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace tavrorecord {
 
-// Sound as it was rendered: interleaved float samples.
-struct Sound {
-    int sampleRate = 0;
-    int channels = 2;
-    std::vector<float> samples;
-};
-
-// Feeds an audio encoder with the sound, converted to its format and rate by swresample,
-// cut or padded with silence to exactly `totalSamples` at the encoder's rate.
+// Feeds an audio encoder with the rendered sound (interleaved float), block by block as it
+// comes, converted to the encoder's format and rate by swresample, cut or padded with silence
+// to exactly `totalSamples` at the encoder's rate.
 class SoundFrames {
 public:
-    SoundFrames(const Sound& sound, const AVCodecContext& encoder, std::int64_t totalSamples);
+    SoundFrames(int sampleRate, int channels, const AVCodecContext& encoder,
+                std::int64_t totalSamples);
     SoundFrames(const SoundFrames&) = delete;
     SoundFrames& operator=(const SoundFrames&) = delete;
 
-    // Encodes the sound up to `until` samples from the start (the total at most).
-    void EncodeUntil(std::int64_t until, StreamEncoder& encoder, const PacketSink& sink);
+    // Converts a block of the sound and encodes every whole frame it completes.
+    void Add(std::span<const float> interleaved, StreamEncoder& encoder, const PacketSink& sink);
+    // Encodes the rest: what the resampler still holds, then silence up to the total.
+    void Finish(StreamEncoder& encoder, const PacketSink& sink);
 
 private:
-    // Converts more of the sound into the FIFO; silence once the sound is used up.
-    void Refill();
+    // Converts `samples` per channel from `input` into the FIFO; no input drains the resampler.
+    // Returns the samples it put in.
+    int Convert(const std::uint8_t* input, int samples);
+    // Encodes whole frames from the FIFO; `last` also the short or silent ones to the total.
+    void Encode(bool last, StreamEncoder& encoder, const PacketSink& sink);
 
-    const Sound& sound_;
+    int channels_;
     std::int64_t total_;
-    std::int64_t sent_ = 0;      // samples given to the encoder, at its rate
-    std::int64_t inputUsed_ = 0; // samples per channel taken from the sound
-    bool drained_ = false;       // the resampler has given its last samples
+    std::int64_t sent_ = 0; // samples given to the encoder, at its rate
     int frameSize_;
     bool smallLastFrame_;
     SwrPtr swr_;

@@ -5,11 +5,9 @@
 #include "Record.h"
 #include "Tune.h"
 #include "cli/SafeOutput.h"
-#include "music/OfflineRender.h"
 
 #include <cmath>
 #include <cstdio>
-#include <malloc.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,18 +30,14 @@ void Run(const tavrorecord::Options& options) {
     const auto frames = static_cast<std::uint64_t>(
         std::max(1.0, std::round(seconds * static_cast<double>(options.fps))));
 
-    std::optional<Sound> sound;
+    std::optional<std::filesystem::path> music;
     if (options.music) {
-        music::RenderedAudio audio = music::RenderTuneOffline(tune->path.string(), SampleRate);
-        sound = Sound{audio.sampleRate, audio.channels, std::move(audio.samples)};
-        // The synthesiser and its SoundFont are gone; hand their memory back before the
-        // encoders take theirs, or the peak is the sum of both.
-        malloc_trim(0);
+        music = tune->path;
     }
 
     cli::SafeOutput output(options.out);
     try {
-        Record(options, frames, std::move(sound), output.WritePath());
+        Record(options, frames, music, output.WritePath());
     } catch (const OutputWriteError& e) {
         output.Fail(e.what());
     }
