@@ -154,6 +154,43 @@ outputs() {
         [ "$(wc -l <"$work/err")" -eq 2 ] || fail "'$args' printed more than the fault and usage"
         only_files "$work/short" music.mid || fail "'$args' made a file: $(ls -A "$work/short")"
     done
+    # --help and -h: the usage on standard output; --version: the version; both exit 0.
+    for args in "--help" "-h" "--seconds 1 -h x.gif" "--version"; do
+        # shellcheck disable=SC2086
+        run 0 "'$args'" $args
+        grep -qE '^(usage: tavro-record |tavro-record [0-9]+\.[0-9]+\.[0-9]+$)' "$work/out" ||
+            fail "'$args' printed $(head -c 200 "$work/out")"
+        only_files "$work/short" music.mid || fail "'$args' made a file: $(ls -A "$work/short")"
+    done
+    # "--" ends the options: a name may start with a dash.
+    run 0 "an OUT after --" --seconds 0.2 --scale 1 -- -dash.gif
+    [ "$(head -c 3 "$work/short/-dash.gif")" = GIF ] || fail "-- then -dash.gif: no GIF written"
+    rm -f "$work/short/-dash.gif"
+
+    # No output is the tune the run finds, through a link or another name for it: exit 1,
+    # the tune as it was, nothing left (a GIF too, though it plays no sound).
+    cp "$work/short/music.mid" "$work/tune.orig"
+    ln -s music.mid "$work/short/tune.gif"
+    ln -s music.mid "$work/short/tune.mp4"
+    ln "$work/short/music.mid" "$work/short/hard.webm"
+    local out
+    for out in tune.gif tune.mp4 hard.webm; do
+        run 1 "$out, which is the tune" --seconds 1 --scale 2 "$out"
+        grep -q "^tavro-record: cannot write $out: it is " "$work/err" ||
+            fail "$out, which is the tune: $(cat "$work/err")"
+        cmp -s "$work/short/music.mid" "$work/tune.orig" || fail "$out replaced the tune"
+        cp "$work/tune.orig" "$work/short/music.mid"
+    done
+    [ -L "$work/short/tune.gif" ] || fail "the link to the tune was replaced"
+    rm "$work/short/tune.gif" "$work/short/tune.mp4" "$work/short/hard.webm"
+    only_files "$work/short" music.mid || fail "outputs onto the tune left: $(ls -A "$work/short")"
+
+    # Any name the file system takes works, the longest too.
+    local long
+    long=$(printf 'n%.0s' $(seq 251)).gif
+    run 0 "a name of 255 bytes" --seconds 0.2 --scale 1 "$work/$long"
+    [ "$(head -c 3 "$work/$long")" = GIF ] || fail "a name of 255 bytes: no GIF written"
+
     # The extension is read whatever its case.
     run 0 "upper-case extension" --seconds 0.2 --scale 1 "$work/upper.GIF"
 
@@ -215,7 +252,7 @@ outputs() {
         "$record" --seconds 600 --scale 1 "$work/stop/keep.gif" 2>/dev/null &
         local pid=$! waited=0
         set +m
-        while ! ls -A "$work/stop" | grep -q '^\.keep-' && [ $waited -lt 200 ]; do
+        while ! ls -A "$work/stop" | grep -qvx keep.gif && [ $waited -lt 200 ]; do
             sleep 0.1
             waited=$((waited + 1))
         done
