@@ -17,7 +17,9 @@ snow::RandomSource Random;
 
 TForm1::TForm1() : TForm("Form1") {}
 
-const platform::FormDescription& TForm1::Description() const { return Form1Description(); }
+const platform::FormDescription& TForm1::Description() const {
+    return Form1Description();
+}
 
 platform::TNotifyEvent TForm1::MethodAddress(const std::string& name) {
     using Handler = void (TForm1::*)(platform::TObject*);
@@ -35,8 +37,7 @@ platform::TNotifyEvent TForm1::MethodAddress(const std::string& name) {
 
 namespace {
 
-template <class T>
-void Bind(T*& field, platform::TComponent& component) {
+template <class T> void Bind(T*& field, platform::TComponent& component) {
     field = dynamic_cast<T*>(&component);
     if (field == nullptr) {
         throw platform::EReadError("Type incorrect pour " + component.Name());
@@ -77,4 +78,6 @@ void TForm1::inittavro(platform::TObject* /*Sender*/) {
     snow::Seed(Snow, Form1->Canvas(), Random, Form1->Width(), Form1->Height());
 }
 
-void movetavro() { snow::MoveFlakes(Snow, Form1->Canvas(), Random); }
+void movetavro() {
+    Form1->Canvas().DrawOn([](auto& surface) { snow::MoveFlakes(Snow, surface, Random); });
+}

@@ -49,13 +49,14 @@ template <class Surface> void RunSteps(benchmark::State& state, Surface& surface
     }
 }
 
-// The same on the window's canvas, as the program steps it (no screen to record writes for).
+// The same on the window's canvas, as the program steps it with no screen to record writes
+// for (the tools' headless runs).
 void BM_StepCanvasBlack(benchmark::State& state) {
     platform::TControlCanvas canvas;
     canvas.RecordWrites(false);
     canvas.Resize(Client, platform::clBlack);
     canvas.SetVisibleRect({0, 0, Client.width, Client.height});
-    RunSteps(state, canvas);
+    canvas.DrawOn([&state](auto& surface) { RunSteps(state, surface); });
 }
 
 void BM_StepBlack(benchmark::State& state) {

@@ -51,6 +51,52 @@ public:
         }
     }
 
+    // The canvas's pixels as a plain surface, for a run of reads and writes where nothing needs
+    // recording and all of it is visible: its bounds are the canvas's, so it is as cheap as a
+    // bare array. Valid until the canvas changes size or what part of it is visible.
+    class WholePixels {
+    public:
+        [[nodiscard]] TColor GetPixel(std::int32_t x, std::int32_t y) const {
+            return Inside(x, y) ? data_[Index(x, y)] & 0x00FFFFFFu : CLR_INVALID;
+        }
+        void SetPixel(std::int32_t x, std::int32_t y, TColor colour) {
+            if (Inside(x, y)) {
+                data_[Index(x, y)] = colour | Opaque;
+            }
+        }
+
+    private:
+        friend class TControlCanvas;
+        WholePixels(std::uint32_t* data, int width, int height)
+            : width_(static_cast<std::uint64_t>(width)),
+              height_(static_cast<std::uint64_t>(height)), data_(data) {}
+        [[nodiscard]] bool Inside(std::int32_t x, std::int32_t y) const {
+            return static_cast<std::uint64_t>(std::int64_t{x}) < width_ &&
+                   static_cast<std::uint64_t>(std::int64_t{y}) < height_;
+        }
+        [[nodiscard]] std::uint64_t Index(std::int32_t x, std::int32_t y) const {
+            return static_cast<std::uint64_t>(std::int64_t{y}) * width_ +
+                   static_cast<std::uint64_t>(std::int64_t{x});
+        }
+        std::uint64_t width_; // 64-bit: no 32-bit pixel store can alias them
+        std::uint64_t height_;
+        std::uint32_t* data_;
+    };
+
+    // Runs draw with the cheapest surface that acts as this canvas does: the plain one when no
+    // write is recorded and the whole canvas is visible, else the canvas itself.
+    template <class Draw> void DrawOn(Draw&& draw) {
+        const bool whole = visibleLeft_ == 0 && visibleTop_ == 0 &&
+                           visibleWidth_ == static_cast<std::uint64_t>(width_) &&
+                           visibleHeight_ == static_cast<std::uint64_t>(height_);
+        if (!recordsWrites_ && whole) {
+            WholePixels pixels(data_, width_, height_);
+            draw(pixels);
+        } else {
+            draw(*this);
+        }
+    }
+
     // The window's side.
     // Every stored pixel has its unused top byte at 255: rows of 0xFFBBGGRR are RGBA bytes with
     // an opaque alpha, which toolkits and browsers take as they are.
