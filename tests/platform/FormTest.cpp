@@ -392,6 +392,34 @@ TEST_F(CoreTest, OnlyTheVisiblePartTakesWrites) {
     EXPECT_EQ(canvas.GetPixel(5, 5), 0u) << "the write outside did nothing";
 }
 
+TEST_F(CoreTest, DrawingThroughTheCanvasActsAsTheCanvasDoesWhicheverSurfaceItHands) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm& form = Built({40, 30});
+    TControlCanvas& canvas = form.Canvas();
+    const auto draw = [&canvas](int x, int y) {
+        TColor seen = 0;
+        canvas.DrawOn([&](auto& surface) {
+            surface.SetPixel(x, y, 0xFFFFFF);
+            seen = surface.GetPixel(x, y);
+            EXPECT_EQ(surface.GetPixel(-1, 0), CLR_INVALID);
+            EXPECT_EQ(surface.GetPixel(0, 30), CLR_INVALID);
+        });
+        return seen;
+    };
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded);
+        canvas.RecordWrites(recorded);
+        form.VisibleAreaChanged({10, 0, 40, 30});
+        EXPECT_EQ(draw(5, 5), CLR_INVALID) << "off the visible part";
+        form.VisibleAreaChanged({0, 0, 40, 30});
+        EXPECT_EQ(canvas.GetPixel(5, 5), clBlack) << "the write there did nothing";
+        form.Window().presented.clear();
+        EXPECT_EQ(draw(6, 7), 0xFFFFFFu);
+        form.PresentChanges();
+        EXPECT_EQ(form.Window().presented.size(), recorded ? 1u : 0u);
+    }
+}
+
 TEST_F(CoreTest, WindowIsPlacedByItsOuterFrameOnTheBackendsScreen) {
     headless::State().screen = {800, 600};
     EXPECT_EQ(Screen->Width(), 800);
