@@ -39,7 +39,8 @@ for (const { seed, ticks } of cases) {
 
     const want = readPpm(expected);
     const got = await surfaceRgb(page);
-    assert.equal(await page.$eval('#surface', (s) => `${s.width}x${s.height}`), '585x441');
+    assert.equal(await page.$eval('#surface', (s) => `${s.width}x${s.height}`),
+                 `${want.width}x${want.height}`);
     assert.equal(got.length, want.rgb.length);
     let differing = 0;
     let first = -1;
@@ -50,7 +51,7 @@ for (const { seed, ticks } of cases) {
       }
     }
     assert.equal(differing, 0,
-                 `${differing} pixels differ, the first at (${first % 585}, ${Math.floor(first / 585)})`);
+                 `${differing} pixels differ, the first at (${first % want.width}, ${Math.floor(first / want.width)})`);
     assert.deepEqual(problems, []);
     await page.close();
   });
