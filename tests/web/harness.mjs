@@ -3,6 +3,7 @@
 // uncaught errors and every request, which must never leave the file.
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -90,4 +91,33 @@ export function readPpm(file) {
   }
   const start = header[0].length;
   return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(start) };
+}
+
+// A web server on a free port of 127.0.0.1 for the files of folder. A path's %XX escapes are
+// decoded where they are escapes and a lone % is kept, as common servers do.
+export async function serveFolder(folder) {
+  const server = http.createServer((request, response) => {
+    const decoded = (run) => {
+      try {
+        return decodeURIComponent(run);
+      } catch {
+        return run;
+      }
+    };
+    const parts = request.url.split(/[?#]/)[0].split('/')
+      .map((part) => part.replace(/(?:%[0-9A-Fa-f]{2})+/g, decoded))
+      .filter((part) => part !== '' && part !== '..');
+    try {
+      const body = readFileSync(path.join(folder, ...parts));
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}`,
+           close: () => new Promise((resolve) => {
+             server.close(resolve);
+             server.closeAllConnections(); // the browser's, kept alive
+           }) };
 }
