@@ -29,12 +29,15 @@ export async function launch(extraArgs = []) {
   });
 }
 
-// A new tab on url, with what went wrong in it collected as it runs.
+// A new tab on url, with what went wrong in it and everything its console said collected as
+// it runs.
 export async function open(browser, url, { viewport = { width: 800, height: 600 } } = {}) {
   const page = await browser.newPage();
   const problems = [];
   const requests = [];
+  const messages = [];
   page.on('console', (message) => {
+    messages.push(message.text());
     if (message.type() === 'error') {
       problems.push(`console: ${message.text()}`);
     }
@@ -44,7 +47,7 @@ export async function open(browser, url, { viewport = { width: 800, height: 600 
   await page.setViewport(viewport);
   await page.goto(url, { waitUntil: 'load' });
   await page.bringToFront();
-  return { page, problems, requests };
+  return { page, problems, requests, messages };
 }
 
 // Requests that left the file: anything but the file itself and the data it holds.
