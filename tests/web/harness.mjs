@@ -56,6 +56,22 @@ export function outsideRequests(requests, url) {
   return requests.filter((r) => r.split('#')[0] !== own && !/^(data|blob):/.test(r));
 }
 
+// Puppeteer's own evaluations count as a person's gesture; these do not.
+export async function untilQuietly(page, expression, timeout = 10000) {
+  const session = await page.createCDPSession();
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const { result } = await session.send('Runtime.evaluate',
+                                          { expression, returnByValue: true, userGesture: false });
+    if (result.value) {
+      await session.detach();
+      return;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`still not ${expression}`);
+}
+
 export async function firstFrame(page) {
   await page.waitForFunction(
     () => performance.getEntriesByName('tavro-first-frame').length > 0, { timeout: 20000 });
