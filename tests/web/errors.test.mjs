@@ -5,14 +5,13 @@
 // first frame shows the start-up failure box too, never a silent black page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, open, pagePath, firstFrame, steps, serveFolder } from './harness.mjs';
+import { launch, open, pageText as html, pageTextWithoutTune as withoutTune, firstFrame,
+         serveFolder } from './harness.mjs';
 
-const html = readFileSync(pagePath, 'latin1');
-const withoutTune = html.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1');
 const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-errors-'));
 
 let browser;

@@ -13,6 +13,10 @@ const puppeteer = require('puppeteer-core');
 export const pagePath = process.env.TAVRO_PAGE;
 export const pageUrl = pathToFileURL(pagePath).href;
 
+// The page's text, and the same page without its tune, which fails at start-up.
+export const pageText = readFileSync(pagePath, 'latin1');
+export const pageTextWithoutTune = pageText.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1');
+
 // The flags keep Chromium from reaching out on its own (updates, sync, field trials), so that
 // every request seen is the page's.
 export async function launch(extraArgs = []) {

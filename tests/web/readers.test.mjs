@@ -5,11 +5,11 @@
 // dialogs named by their caption with their focus on OK.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, open, pagePath, pageUrl, firstFrame, untilQuietly } from './harness.mjs';
+import { launch, open, pageUrl, pageTextWithoutTune, firstFrame, untilQuietly } from './harness.mjs';
 
 let browser;
 // Sound waits for a gesture, so that the hint shows.
@@ -58,9 +58,8 @@ for (const key of ['Enter', 'Space']) {
 }
 
 test('a box is an alert dialog named by its caption, its focus on OK, closed with Enter', async () => {
-  const html = readFileSync(pagePath, 'latin1');
   const file = path.join(mkdtempSync(path.join(os.tmpdir(), 'tavro-readers-')), 'sans-musique.html');
-  writeFileSync(file, html.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1'), 'latin1');
+  writeFileSync(file, pageTextWithoutTune, 'latin1');
   const { page } = await open(browser, pathToFileURL(file).href);
   await page.waitForSelector('dialog.box[open]', { timeout: 10000 });
   const tree = nodes(await page.accessibility.snapshot());
