@@ -19,9 +19,6 @@ MediaOutput::MediaOutput(const char* muxer, const std::filesystem::path& path) {
     const std::string url = "file:" + path.string();
     Check(avformat_alloc_output_context2(&context_, nullptr, muxer, url.c_str()),
           std::string("no ") + muxer + " muxer");
-    // Hold every stream's packets until all have some, however far apart: the sound is
-    // written whole before the pictures, and must still be interleaved with them.
-    context_->max_interleave_delta = 0;
 }
 
 MediaOutput::~MediaOutput() {

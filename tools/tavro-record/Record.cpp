@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Record.h"
 
+#include "BoundedQueue.h"
 #include "MediaOutput.h"
+#include "PacketInterleaver.h"
 #include "Pictures.h"
 #include "SoundFrames.h"
 #include "StreamEncoder.h"
@@ -12,7 +14,6 @@
 #include "snowscene/PaintedWindow.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <malloc.h>
@@ -79,16 +80,19 @@ AVSampleFormat FloatFormatOf(const AVCodec& codec) {
     return codec.sample_fmts[0];
 }
 
-// The frames of a recording are cut into runs encoded side by side, each from a scene of its
-// own stepped to the run's start: the snow is the same, as the seed is. A run starts on a key
-// frame; without B-frames its packets follow the last run's in order.
+// While the codecs stay as they were, a recording is still cut into segments, each encoded
+// by an encoder of its own from a key frame, as the runs side by side did; one program makes
+// every frame in order and the segments follow each other.
 constexpr std::uint64_t MinRunSeconds = 2;
+
+// Frames made and not yet encoded: enough to keep both sides busy, few enough to stay small.
+constexpr std::size_t FramesAhead = 3;
+// How far one stream may run ahead of the other in the file.
+constexpr AVRational StreamLead{1, 1};
 
 struct VideoSetup {
     const Options& options;
     const ContainerCodecs& codecs;
-    std::uint32_t seed;
-    SurfaceColours colours;
     bool gif;
     bool globalHeader;
 };
@@ -113,55 +117,68 @@ StreamEncoder VideoEncoder(const VideoSetup& setup) {
         setup.codecs.videoOptions, setup.globalHeader);
 }
 
-struct Run {
-    std::uint64_t first, last; // frames first to last - 1
-    std::vector<PacketPtr> packets;
-};
-
-// Keeps an encoder's packets for the muxer, which takes them from one thread only.
-PacketSink KeepIn(std::vector<PacketPtr>& packets) {
-    return [&packets](AVPacket& packet) {
-        PacketPtr copy(av_packet_alloc());
-        if (!copy) {
-            throw RecordError("out of memory for a packet");
-        }
-        av_packet_move_ref(copy.get(), &packet);
-        packets.push_back(std::move(copy));
-    };
-}
-
 // The tune, rendered and encoded as it comes, to exactly `total` samples.
 void EncodeSound(const std::filesystem::path& tune, StreamEncoder& encoder, std::int64_t total,
-                 std::vector<PacketPtr>& packets) {
-    const PacketSink keep = KeepIn(packets);
+                 const PacketSink& sink) {
     SoundFrames frames(SampleRate, 2, encoder.Context(), total);
     music::RenderTuneOffline(tune.string(), SampleRate, [&](std::span<const float> block) {
-        frames.Add(block, encoder, keep);
+        frames.Add(block, encoder, sink);
     });
-    frames.Finish(encoder, keep);
-    encoder.Send(nullptr, keep);
+    frames.Finish(encoder, sink);
+    encoder.Send(nullptr, sink);
     // The synthesiser and its SoundFont are gone: their memory goes back while the pictures go on.
     malloc_trim(0);
 }
 
-void EncodeRun(const VideoSetup& setup, StreamEncoder& encoder, Run& run,
-               std::atomic<std::uint64_t>& done) {
-    const int fps = setup.options.fps;
-    const int scale = setup.options.scale;
-    snowscene::GreetingScene scene(setup.seed);
-    const auto pictures =
-        setup.gif
-            ? PalettePictures(setup.colours, snowscene::ClientWidth, snowscene::ClientHeight, scale)
-            : YuvPictures(setup.colours, snowscene::ClientWidth, snowscene::ClientHeight, scale);
-    const PacketSink keep = KeepIn(run.packets);
-    for (std::uint64_t k = run.first; k < run.last; ++k) {
-        scene.StepTo(StepsAt(k, fps));
-        AVFrame& picture = pictures->From(scene.Surface());
-        picture.pts = static_cast<std::int64_t>(setup.gif ? StepsAt(k, fps) : k);
-        encoder.Send(&picture, keep);
-        ++done;
+// Encodes the frames as they come, segment by segment, each segment's encoder drained
+// before the next starts.
+void EncodeVideo(const VideoSetup& setup, std::optional<StreamEncoder> first,
+                 const std::vector<std::uint64_t>& segmentStarts, BoundedQueue<FramePtr>& frames,
+                 const PacketSink& sink) {
+    std::optional<StreamEncoder> encoder = std::move(first);
+    std::uint64_t k = 0;
+    std::size_t next = 1;
+    while (std::optional<FramePtr> frame = frames.Pop()) {
+        if (next < segmentStarts.size() && k == segmentStarts[next]) {
+            encoder->Send(nullptr, sink);
+            encoder.emplace(VideoEncoder(setup));
+            ++next;
+        }
+        encoder->Send(frame->get(), sink);
+        ++k;
     }
-    encoder.Send(nullptr, keep);
+    encoder->Send(nullptr, sink);
+}
+
+// Runs `work` on a thread of its own; on failure stops the others through `stop`.
+template <class Work, class Stop> std::future<void> Spawn(Work work, Stop stop) {
+    return std::async(std::launch::async,
+                      [work = std::move(work), stop = std::move(stop)]() mutable {
+                          try {
+                              work();
+                          } catch (...) {
+                              stop();
+                              throw;
+                          }
+                      });
+}
+
+// The first error of the threads, the cause rather than the threads it stopped.
+void RethrowFirst(std::vector<std::future<void>>& threads, std::exception_ptr producer) {
+    std::exception_ptr cause = producer;
+    for (auto& thread : threads) {
+        try {
+            thread.get();
+        } catch (const PacketInterleaver::Stopped&) {
+        } catch (...) {
+            if (!cause) {
+                cause = std::current_exception();
+            }
+        }
+    }
+    if (cause) {
+        std::rethrow_exception(cause);
+    }
 }
 
 } // namespace
@@ -180,19 +197,15 @@ void Record(const Options& options, std::uint64_t frames,
             const std::optional<std::filesystem::path>& tune, const std::filesystem::path& path) {
     const ContainerCodecs codecs = CodecsOf(options.container);
     const bool gif = options.container == Container::Gif;
-    // Every run needs the same seed: the clock is read once, as the program reads it.
-    const std::uint32_t seed =
+    snowscene::GreetingScene program(
         options.seed ? *options.seed
-                     : snow::MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
+                     : snow::MillisecondsSinceMidnightUtc(std::chrono::system_clock::now()));
     MediaOutput output(codecs.muxer, path);
-    const VideoSetup setup{options, codecs,
-                           seed,    SurfaceColours(snowscene::GreetingScene(seed).Surface()),
-                           gif,     output.WantsGlobalHeader()};
+    const VideoSetup setup{options, codecs, gif, output.WantsGlobalHeader()};
 
-    std::vector<StreamEncoder> encoders;
-    encoders.push_back(VideoEncoder(setup));
-    const int videoStream = output.AddStream(encoders.front().Context());
-    const AVRational videoTimeBase = encoders.front().Context().time_base;
+    std::optional<StreamEncoder> video(VideoEncoder(setup));
+    const int videoStream = output.AddStream(video->Context());
+    const AVRational videoTimeBase = video->Context().time_base;
 
     std::optional<StreamEncoder> audio;
     int audioStream = -1;
@@ -218,50 +231,66 @@ void Record(const Options& options, std::uint64_t frames,
                 : options.container == Container::Mp4 ? "movflags=+faststart"
                                                       : "");
 
-    std::vector<PacketPtr> soundPackets;
-    std::future<void> sound;
-    if (audio) {
-        sound = std::async(std::launch::async, [&] {
-            EncodeSound(*tune, *audio, SamplesAt(frames, options.fps), soundPackets);
-        });
+    const std::uint64_t segments = std::clamp<std::uint64_t>(
+        frames / (MinRunSeconds * static_cast<std::uint64_t>(options.fps)), 1, codecs.runs);
+    std::vector<std::uint64_t> segmentStarts;
+    for (std::uint64_t i = 0; i < segments; ++i) {
+        segmentStarts.push_back(frames * i / segments);
     }
 
-    const std::uint64_t runs = std::clamp<std::uint64_t>(
-        frames / (MinRunSeconds * static_cast<std::uint64_t>(options.fps)), 1, codecs.runs);
-    std::vector<Run> parts;
-    for (std::uint64_t i = 0; i < runs; ++i) {
-        parts.push_back({frames * i / runs, frames * (i + 1) / runs, {}});
-        if (i > 0) {
-            encoders.push_back(VideoEncoder(setup));
+    PacketInterleaver interleaver(output, audio ? 2 : 1, StreamLead);
+    BoundedQueue<FramePtr> made(FramesAhead);
+    const auto stopAll = [&] {
+        interleaver.Stop();
+        made.Stop();
+    };
+    std::vector<std::future<void>> threads;
+    threads.push_back(Spawn(
+        [&, first = std::move(video)]() mutable {
+            EncodeVideo(setup, std::move(first), segmentStarts, made,
+                        [&](AVPacket& p) { interleaver.Put(videoStream, p, videoTimeBase); });
+            interleaver.End(videoStream);
+        },
+        stopAll));
+    if (audio) {
+        threads.push_back(Spawn(
+            [&] {
+                EncodeSound(*tune, *audio, SamplesAt(frames, options.fps), [&](AVPacket& p) {
+                    interleaver.Put(audioStream, p, audio->Context().time_base);
+                });
+                interleaver.End(audioStream);
+            },
+            stopAll));
+    }
+
+    // This thread runs the program and turns its surface into pictures, in order.
+    std::exception_ptr producerError;
+    try {
+        const auto pictures =
+            gif ? PalettePictures(SurfaceColours(program.Surface()), snowscene::ClientWidth,
+                                  snowscene::ClientHeight, options.scale)
+                : YuvPictures(SurfaceColours(program.Surface()), snowscene::ClientWidth,
+                              snowscene::ClientHeight, options.scale);
+        cli::Progress progress(frames, "frames");
+        for (std::uint64_t k = 0; k < frames; ++k) {
+            program.StepTo(StepsAt(k, options.fps));
+            AVFrame& picture = pictures->From(program.Surface());
+            picture.pts = static_cast<std::int64_t>(gif ? StepsAt(k, options.fps) : k);
+            FramePtr queued(av_frame_clone(&picture));
+            if (!queued) {
+                throw RecordError("out of memory for a picture");
+            }
+            if (!made.Push(std::move(queued))) {
+                break; // an encoder failed: its error is the one to tell
+            }
+            progress.Advance(k + 1, 16);
         }
+        made.Close();
+    } catch (...) {
+        producerError = std::current_exception();
+        stopAll();
     }
-    std::atomic<std::uint64_t> done{0};
-    std::vector<std::future<void>> running;
-    for (std::uint64_t i = 0; i < runs; ++i) {
-        running.push_back(std::async(std::launch::async,
-                                     [&, i] { EncodeRun(setup, encoders[i], parts[i], done); }));
-    }
-    cli::Progress progress(frames, "frames");
-    for (std::uint64_t i = 0; i < runs; ++i) {
-        while (running[i].wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-            progress.Advance(done, 1);
-        }
-    }
-    if (sound.valid()) {
-        sound.get();
-        // The muxer holds the sound's packets (a few MB) until the pictures catch up.
-        for (PacketPtr& packet : soundPackets) {
-            output.Write(*packet, audio->Context().time_base, audioStream);
-        }
-        soundPackets.clear();
-    }
-    for (std::uint64_t i = 0; i < runs; ++i) {
-        running[i].get(); // a run's error, in the order of the runs
-        for (PacketPtr& packet : parts[i].packets) {
-            output.Write(*packet, videoTimeBase, videoStream);
-        }
-        parts[i].packets.clear();
-    }
+    RethrowFirst(threads, producerError);
     output.Finish();
 }
 

@@ -18,9 +18,10 @@ inline constexpr int SampleRate = 48000;
 [[nodiscard]] std::int64_t SamplesAt(std::uint64_t frame, int fps);
 
 // Renders `frames` frames of the greeting (and the sound of `tune`, when given) into the file
-// at `path`, in the container of the options. The pictures are encoded in runs side by side
-// (three for MP4 and GIF, one for WebM, whose encoder is large); the tune is rendered and
-// encoded beside them, block by block, so that it never holds more than a block of sound.
+// at `path`, in the container of the options. One program makes the frames in order while
+// the encoders work on threads of their own; the tune is rendered and encoded beside them,
+// block by block, and every packet is written as it comes, interleaved by time, so that the
+// memory held does not grow with the length and a write error stops the run at once.
 // Throws RecordError, and OutputWriteError when the file cannot take the bytes.
 void Record(const Options& options, std::uint64_t frames,
             const std::optional<std::filesystem::path>& tune, const std::filesystem::path& path);
