@@ -4,7 +4,8 @@
 #   formats  what ffprobe sees in each format: streams, size, rate, duration, fast start
 #   frames   decoded frames against tavro-snow's surface at the matching step
 #   sound    the sound is the tune as the offline render sounds it; none with --no-music
-#   outputs  usage errors, unwritable places, full disks and interrupts leave no file
+#   outputs  usage errors, unwritable places, full disks and interrupts leave no file; the
+#            file grows while the frames are made, and a full disk stops the run at once
 # usage: tavro-record-cli.sh GROUP TAVRO-RECORD TAVRO-SNOW TUNE-MATCH SHORT-TUNE.mid
 set -u
 group=$1 record=$2 snow=$3 match=$4 short_tune=$5
@@ -184,19 +185,33 @@ outputs() {
     only_files "$work/locked" || fail "an unwritable folder got files"
     run 1 "a missing folder" --no-music --seconds 0.2 "$work/none/x.gif"
 
-    # A full disk: the old file stays, no temporary is left.
-    if small_folder "$work/full"; then
-        printf 'old video' >"$work/full/keep.mp4"
-        fill_folder "$work/full"
-        run 1 "a full disk" --no-music --seconds 1 "$work/full/keep.mp4"
-        grep -q 'cannot write .*keep.mp4: No space left on device' "$work/err" ||
-            fail "a full disk: $(cat "$work/err")"
-        [ "$(cat "$work/full/keep.mp4")" = 'old video' ] || fail "a full disk changed the old file"
-        only_files "$work/full" filler keep.mp4 || fail "a full disk left: $(ls -A "$work/full")"
-        release_folder "$work/full"
-    else
-        echo "skipped: a full disk (needs root for a small tmpfs)"
-    fi
+    # A full disk, full from the start or filled by the run: the old file stays, no temporary
+    # is left, and the run stops as soon as a write fails, long before its day would end.
+    local fill file
+    for fill in full room; do
+        for file in keep.mp4 keep.webm keep.gif; do
+            if ! small_folder "$work/full"; then
+                echo "skipped: a full disk (needs root for a small tmpfs)"
+                break 2
+            fi
+            printf 'old file' >"$work/full/$file"
+            local left=()
+            if [ "$fill" = full ]; then
+                fill_folder "$work/full"
+                left+=(filler)
+            fi
+            (cd "$work/short" && timeout 60 "$record" --seconds 86400 "$work/full/$file") \
+                2>"$work/err"
+            local got=$?
+            [ "$got" -eq 1 ] || fail "a $fill disk, $file: exit $got, wanted 1 at once"
+            grep -q "cannot write .*$file: No space left on device" "$work/err" ||
+                fail "a $fill disk, $file: $(cat "$work/err")"
+            [ "$(cat "$work/full/$file")" = 'old file' ] || fail "a $fill disk changed $file"
+            only_files "$work/full" "$file" "${left[@]}" ||
+                fail "a $fill disk, $file, left: $(ls -A "$work/full")"
+            release_folder "$work/full"
+        done
+    done
 
     # Interrupted while writing: the old file stays, no temporary is left, and the run ends
     # as killed by that signal.
@@ -219,7 +234,14 @@ outputs() {
             sleep 0.1
             waited=$((waited + 1))
         done
-        sleep 0.3 # well into the frames
+        # The file grows as the frames are made, not only at the end.
+        local bytes=0
+        while [ "$bytes" -lt 100000 ] && [ $waited -lt 300 ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+            bytes=$(cat "$work"/stop/.keep-* 2>/dev/null | wc -c)
+        done
+        [ "$bytes" -ge 100000 ] || fail "SIG$signal: the file held $bytes bytes after $waited tenths"
         kill -"$signal" "$pid"
         wait "$pid"
         local status=$?
