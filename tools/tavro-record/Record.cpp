@@ -31,7 +31,6 @@ struct ContainerCodecs {
     const char* audio;
     const char* audioOptions;
     int audioBitRate;
-    std::uint64_t runs; // encoders side by side, at the most
 };
 
 // x264 superfast at quality 17 and realtime VP9 keep the snow's one-pixel flakes within 40 dB
@@ -43,21 +42,22 @@ ContainerCodecs CodecsOf(Container container) {
     case Container::Mp4:
         return {.muxer = "mp4",
                 .video = "libx264",
-                .videoOptions =
-                    "preset=superfast:crf=17:threads=2:profile=high:x264-params=sliced-threads=1",
+                .videoOptions = "preset=veryfast:crf=18:aq-mode=0:g=1000:bf=3:subq=3:refs=2:rc-"
+                                "lookahead=5:threads=4:"
+                                "profile=high:x264-params=sync-lookahead=0",
                 .audio = "aac",
                 .audioOptions = "aac_coder=fast",
-                .audioBitRate = 192000,
-                .runs = 3};
+                .audioBitRate = 128000};
     case Container::WebM:
         // A libvpx encoder takes about 100 MB: one run only.
         return {.muxer = "webm",
                 .video = "libvpx-vp9",
-                .videoOptions = "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0:lag-in-frames=0",
+                .videoOptions =
+                    "deadline=realtime:cpu-used=7:tune-content=screen:crf=37:b=0:g=1000:"
+                    "row-mt=1:tile-columns=2:threads=4:lag-in-frames=0",
                 .audio = "libopus",
                 .audioOptions = "",
-                .audioBitRate = 128000,
-                .runs = 1};
+                .audioBitRate = 96000};
     case Container::Gif:
         break;
     }
@@ -66,8 +66,7 @@ ContainerCodecs CodecsOf(Container container) {
             .videoOptions = "",
             .audio = nullptr,
             .audioOptions = "",
-            .audioBitRate = 0,
-            .runs = 3};
+            .audioBitRate = 0};
 }
 
 // The rendered sound is float: keep it float where the encoder takes it.
@@ -79,11 +78,6 @@ AVSampleFormat FloatFormatOf(const AVCodec& codec) {
     }
     return codec.sample_fmts[0];
 }
-
-// While the codecs stay as they were, a recording is still cut into segments, each encoded
-// by an encoder of its own from a key frame, as the runs side by side did; one program makes
-// every frame in order and the segments follow each other.
-constexpr std::uint64_t MinRunSeconds = 2;
 
 // Frames made and not yet encoded: enough to keep both sides busy, few enough to stay small.
 constexpr std::size_t FramesAhead = 3;
@@ -107,7 +101,6 @@ StreamEncoder VideoEncoder(const VideoSetup& setup) {
             // A GIF counts its delays in hundredths of a second: one a snow step.
             c.time_base = setup.gif ? AVRational{1, 100} : AVRational{1, options.fps};
             c.framerate = {options.fps, 1};
-            c.max_b_frames = 0;
             if (setup.gif) {
                 c.pix_fmt = AV_PIX_FMT_PAL8;
             } else {
@@ -130,37 +123,24 @@ void EncodeSound(const std::filesystem::path& tune, StreamEncoder& encoder, std:
     malloc_trim(0);
 }
 
-// Encodes the frames as they come, segment by segment, each segment's encoder drained
-// before the next starts.
-void EncodeVideo(const VideoSetup& setup, std::optional<StreamEncoder> first,
-                 const std::vector<std::uint64_t>& segmentStarts, BoundedQueue<FramePtr>& frames,
-                 const PacketSink& sink) {
-    std::optional<StreamEncoder> encoder = std::move(first);
-    std::uint64_t k = 0;
-    std::size_t next = 1;
+// Encodes the frames as they come, then drains the encoder.
+void EncodeVideo(StreamEncoder& encoder, BoundedQueue<FramePtr>& frames, const PacketSink& sink) {
     while (std::optional<FramePtr> frame = frames.Pop()) {
-        if (next < segmentStarts.size() && k == segmentStarts[next]) {
-            encoder->Send(nullptr, sink);
-            encoder.emplace(VideoEncoder(setup));
-            ++next;
-        }
-        encoder->Send(frame->get(), sink);
-        ++k;
+        encoder.Send(frame->get(), sink);
     }
-    encoder->Send(nullptr, sink);
+    encoder.Send(nullptr, sink);
 }
 
 // Runs `work` on a thread of its own; on failure stops the others through `stop`.
 template <class Work, class Stop> std::future<void> Spawn(Work work, Stop stop) {
-    return std::async(std::launch::async,
-                      [work = std::move(work), stop = std::move(stop)]() mutable {
-                          try {
-                              work();
-                          } catch (...) {
-                              stop();
-                              throw;
-                          }
-                      });
+    return std::async(std::launch::async, [work = std::move(work), stop = std::move(stop)] {
+        try {
+            work();
+        } catch (...) {
+            stop();
+            throw;
+        }
+    });
 }
 
 // The first error of the threads, the cause rather than the threads it stopped.
@@ -203,9 +183,9 @@ void Record(const Options& options, std::uint64_t frames,
     MediaOutput output(codecs.muxer, path);
     const VideoSetup setup{options, codecs, gif, output.WantsGlobalHeader()};
 
-    std::optional<StreamEncoder> video(VideoEncoder(setup));
-    const int videoStream = output.AddStream(video->Context());
-    const AVRational videoTimeBase = video->Context().time_base;
+    StreamEncoder video = VideoEncoder(setup);
+    const int videoStream = output.AddStream(video.Context());
+    const AVRational videoTimeBase = video.Context().time_base;
 
     std::optional<StreamEncoder> audio;
     int audioStream = -1;
@@ -231,13 +211,6 @@ void Record(const Options& options, std::uint64_t frames,
                 : options.container == Container::Mp4 ? "movflags=+faststart"
                                                       : "");
 
-    const std::uint64_t segments = std::clamp<std::uint64_t>(
-        frames / (MinRunSeconds * static_cast<std::uint64_t>(options.fps)), 1, codecs.runs);
-    std::vector<std::uint64_t> segmentStarts;
-    for (std::uint64_t i = 0; i < segments; ++i) {
-        segmentStarts.push_back(frames * i / segments);
-    }
-
     PacketInterleaver interleaver(output, audio ? 2 : 1, StreamLead);
     BoundedQueue<FramePtr> made(FramesAhead);
     const auto stopAll = [&] {
@@ -246,8 +219,8 @@ void Record(const Options& options, std::uint64_t frames,
     };
     std::vector<std::future<void>> threads;
     threads.push_back(Spawn(
-        [&, first = std::move(video)]() mutable {
-            EncodeVideo(setup, std::move(first), segmentStarts, made,
+        [&] {
+            EncodeVideo(video, made,
                         [&](AVPacket& p) { interleaver.Put(videoStream, p, videoTimeBase); });
             interleaver.End(videoStream);
         },
