@@ -159,7 +159,8 @@ outputs() {
     run 0 "upper-case extension" --seconds 0.2 --scale 1 "$work/upper.GIF"
 
     # No tune where the greeting looks (a copy of the program in a folder of its own, started
-    # from an empty folder): exit 1 naming the places, no file.
+    # from an empty folder): the program cannot start, whatever is recorded. Its start-up
+    # failure box, quoted on one line, exit 1, no file.
     mkdir "$work/empty" "$work/bin"
     cp "$record" "$work/bin/"
     local data_tune
@@ -167,13 +168,15 @@ outputs() {
     if [ -e "$data_tune" ]; then
         echo "skipped: no tune anywhere ($data_tune is installed)"
     else
-        (cd "$work/empty" && "$work/bin/tavro-record" --seconds 1 x.mp4) 2>"$work/err"
-        [ $? -eq 1 ] || fail "no tune: wanted exit 1"
-        grep -q "^tavro-record: no music.mid in \., $work/bin, " "$work/err" ||
-            fail "no tune: $(cat "$work/err")"
-        only_files "$work/empty" || fail "no tune: made $(ls -A "$work/empty")"
-        (cd "$work/empty" && "$work/bin/tavro-record" --no-music --seconds 0.2 x.gif) ||
-            fail "no tune is needed for a silent recording of a given length"
+        for args in "--seconds 1 x.mp4" "--no-music --seconds 0.2 x.gif"; do
+            # shellcheck disable=SC2086
+            (cd "$work/empty" && "$work/bin/tavro-record" $args) 2>"$work/err"
+            [ $? -eq 1 ] || fail "no tune, '$args': wanted exit 1"
+            [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no tune, '$args': $(cat "$work/err")"
+            grep -qE '^tavro-record: Exception EMCIDeviceError dans le module tavro-record à [0-9A-F]{8}\. Le fichier spécifié est introuvable\. .+\.$' \
+                "$work/err" || fail "no tune, '$args': not the box's text: $(cat "$work/err")"
+            only_files "$work/empty" || fail "no tune, '$args': made $(ls -A "$work/empty")"
+        done
     fi
 
     # Unwritable and missing folders.

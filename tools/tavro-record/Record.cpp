@@ -2,19 +2,20 @@
 #include "Record.h"
 
 #include "BoundedQueue.h"
+#include "HeadlessGreeting.h"
 #include "MediaOutput.h"
 #include "PacketInterleaver.h"
 #include "Pictures.h"
+#include "RecordingMedia.h"
 #include "SoundFrames.h"
 #include "StreamEncoder.h"
 #include "SurfaceColours.h"
+#include "Unit1.h"
 #include "cli/Progress.h"
 #include "music/OfflineRender.h"
-#include "snowscene/GreetingScene.h"
-#include "snowscene/PaintedWindow.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <future>
 #include <malloc.h>
 #include <optional>
@@ -87,6 +88,8 @@ constexpr AVRational StreamLead{1, 1};
 struct VideoSetup {
     const Options& options;
     const ContainerCodecs& codecs;
+    int width; // of the canvas
+    int height;
     bool gif;
     bool globalHeader;
 };
@@ -96,8 +99,8 @@ StreamEncoder VideoEncoder(const VideoSetup& setup) {
     return StreamEncoder(
         setup.codecs.video,
         [&](AVCodecContext& c) {
-            c.width = snowscene::ClientWidth * options.scale;
-            c.height = snowscene::ClientHeight * options.scale;
+            c.width = setup.width * options.scale;
+            c.height = setup.height * options.scale;
             // A GIF counts its delays in hundredths of a second: one a snow step.
             c.time_base = setup.gif ? AVRational{1, 100} : AVRational{1, options.fps};
             c.framerate = {options.fps, 1};
@@ -110,10 +113,16 @@ StreamEncoder VideoEncoder(const VideoSetup& setup) {
         setup.codecs.videoOptions, setup.globalHeader);
 }
 
-// The tune, rendered and encoded as it comes, to exactly `total` samples.
-void EncodeSound(const std::filesystem::path& tune, StreamEncoder& encoder, std::int64_t total,
-                 const PacketSink& sink) {
+// The tune, rendered and encoded as it comes after `silence` samples, to exactly `total`.
+void EncodeSound(const std::filesystem::path& tune, std::int64_t silence, StreamEncoder& encoder,
+                 std::int64_t total, const PacketSink& sink) {
     SoundFrames frames(SampleRate, 2, encoder.Context(), total);
+    const std::vector<float> quiet(2 * 1024, 0.0F);
+    for (std::int64_t left = silence; left > 0; left -= 1024) {
+        frames.Add(std::span(quiet).first(
+                       static_cast<std::size_t>(2 * std::min<std::int64_t>(left, 1024))),
+                   encoder, sink);
+    }
     music::RenderTuneOffline(tune.string(), SampleRate, [&](std::span<const float> block) {
         frames.Add(block, encoder, sink);
     });
@@ -173,15 +182,62 @@ std::int64_t SamplesAt(std::uint64_t frame, int fps) {
     return static_cast<std::int64_t>((frame * 2 * SampleRate + f) / (2 * f));
 }
 
-void Record(const Options& options, std::uint64_t frames,
-            const std::optional<std::filesystem::path>& tune, const std::filesystem::path& path) {
+namespace {
+
+constexpr double GifSeconds = 10;
+constexpr double SecondsAfterTune = 2;
+
+// Copies of the picture for the encoder's queue, their buffers used again once it lets go.
+class PictureCopies {
+public:
+    FramePtr Copy(const AVFrame& picture) {
+        AVFrame* free = nullptr;
+        for (const FramePtr& frame : frames_) {
+            if (av_frame_is_writable(frame.get()) != 0) {
+                free = frame.get();
+                break;
+            }
+        }
+        if (free == nullptr) {
+            FramePtr made(av_frame_alloc());
+            if (!made) {
+                throw RecordError("out of memory for a picture");
+            }
+            made->format = picture.format;
+            made->width = picture.width;
+            made->height = picture.height;
+            Check(av_frame_get_buffer(made.get(), 0), "no memory for a picture");
+            free = frames_.emplace_back(std::move(made)).get();
+        }
+        Check(av_frame_copy(free, &picture), "cannot copy a picture");
+        free->pts = picture.pts;
+        FramePtr reference(av_frame_clone(free));
+        if (!reference) {
+            throw RecordError("out of memory for a picture");
+        }
+        return reference;
+    }
+
+private:
+    std::vector<FramePtr> frames_;
+};
+
+// The recording, from inside the running program: its tune already opened and played.
+void RecordProgram(const Options& options, const ProgramTune& tune,
+                   const std::filesystem::path& path) {
     const ContainerCodecs codecs = CodecsOf(options.container);
     const bool gif = options.container == Container::Gif;
-    snowscene::GreetingScene program(
-        options.seed ? *options.seed
-                     : snow::MillisecondsSinceMidnightUtc(std::chrono::system_clock::now()));
+    const double seconds = options.seconds ? *options.seconds
+                           : gif           ? GifSeconds
+                                 : static_cast<double>(tune.lengthMs) / 1000 + SecondsAfterTune;
+    const auto frames = static_cast<std::uint64_t>(
+        std::max(1.0, std::round(seconds * static_cast<double>(options.fps))));
+
+    const platform::TControlCanvas& canvas = Form1->Canvas();
+    const CanvasPixels pixels{canvas.Bits(), canvas.Width(), canvas.Height(), canvas.Stride()};
     MediaOutput output(codecs.muxer, path);
-    const VideoSetup setup{options, codecs, gif, output.WantsGlobalHeader()};
+    const VideoSetup setup{options,       codecs, pixels.width,
+                           pixels.height, gif,    output.WantsGlobalHeader()};
 
     StreamEncoder video = VideoEncoder(setup);
     const int videoStream = output.AddStream(video.Context());
@@ -189,7 +245,7 @@ void Record(const Options& options, std::uint64_t frames,
 
     std::optional<StreamEncoder> audio;
     int audioStream = -1;
-    if (tune && codecs.audio != nullptr) {
+    if (options.music && tune.playedAtMs && codecs.audio != nullptr) {
         audio.emplace(
             codecs.audio,
             [&](AVCodecContext& c) {
@@ -226,34 +282,35 @@ void Record(const Options& options, std::uint64_t frames,
         },
         stopAll));
     if (audio) {
+        const auto silence = static_cast<std::int64_t>(*tune.playedAtMs * SampleRate / 1000);
         threads.push_back(Spawn(
-            [&] {
-                EncodeSound(*tune, *audio, SamplesAt(frames, options.fps), [&](AVPacket& p) {
-                    interleaver.Put(audioStream, p, audio->Context().time_base);
-                });
+            [&, silence] {
+                EncodeSound(tune.path, silence, *audio, SamplesAt(frames, options.fps),
+                            [&](AVPacket& p) {
+                                interleaver.Put(audioStream, p, audio->Context().time_base);
+                            });
                 interleaver.End(audioStream);
             },
             stopAll));
     }
 
-    // This thread runs the program and turns its surface into pictures, in order.
+    // This thread runs the program and turns its canvas into pictures, in order: frame k is
+    // the canvas after StepsAt(k) ticks of Timer1.
     std::exception_ptr producerError;
     try {
+        const SurfaceColours colours(pixels);
         const auto pictures =
-            gif ? PalettePictures(SurfaceColours(program.Surface()), snowscene::ClientWidth,
-                                  snowscene::ClientHeight, options.scale)
-                : YuvPictures(SurfaceColours(program.Surface()), snowscene::ClientWidth,
-                              snowscene::ClientHeight, options.scale);
+            gif ? PalettePictures(colours, pixels.width, pixels.height, options.scale)
+                : YuvPictures(colours, pixels.width, pixels.height, options.scale);
+        PictureCopies copies;
         cli::Progress progress(frames, "frames");
+        std::uint64_t ticks = 0;
         for (std::uint64_t k = 0; k < frames; ++k) {
-            program.StepTo(StepsAt(k, options.fps));
-            AVFrame& picture = pictures->From(program.Surface());
-            picture.pts = static_cast<std::int64_t>(gif ? StepsAt(k, options.fps) : k);
-            FramePtr queued(av_frame_clone(&picture));
-            if (!queued) {
-                throw RecordError("out of memory for a picture");
-            }
-            if (!made.Push(std::move(queued))) {
+            AdvanceTicks(StepsAt(k, options.fps) - ticks);
+            ticks = StepsAt(k, options.fps);
+            AVFrame& picture = pictures->From(pixels);
+            picture.pts = static_cast<std::int64_t>(gif ? ticks : k);
+            if (!made.Push(copies.Copy(picture))) {
                 break; // an encoder failed: its error is the one to tell
             }
             progress.Advance(k + 1, 16);
@@ -265,6 +322,31 @@ void Record(const Options& options, std::uint64_t frames,
     }
     RethrowFirst(threads, producerError);
     output.Finish();
+}
+
+} // namespace
+
+std::optional<std::string> Record(const Options& options, const std::filesystem::path& path) {
+    Random.FixedSeed = options.seed;
+    const auto tune = std::make_shared<ProgramTune>();
+    std::exception_ptr failed;
+    const auto startupFailure =
+        RunHeadless({"tavro-record",
+                     [&](music::MediaHost) -> std::shared_ptr<music::MediaSystem> {
+                         return std::make_shared<RecordingMediaSystem>(tune);
+                     },
+                     true,
+                     [&] {
+                         try {
+                             RecordProgram(options, *tune, path);
+                         } catch (...) {
+                             failed = std::current_exception();
+                         }
+                     }});
+    if (failed) {
+        std::rethrow_exception(failed);
+    }
+    return startupFailure;
 }
 
 } // namespace tavrorecord

@@ -3,10 +3,9 @@
 #include "Ffmpeg.h"
 #include "Options.h"
 #include "Record.h"
-#include "Tune.h"
 #include "cli/SafeOutput.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,34 +13,23 @@
 
 namespace {
 
-constexpr double GifSeconds = 10;
-constexpr double SecondsAfterTune = 2;
-
-void Run(const tavrorecord::Options& options) {
-    using namespace tavrorecord;
-    const bool gif = options.container == Container::Gif;
-    std::optional<Tune> tune;
-    if (options.music || (!options.seconds && !gif)) {
-        tune = FindTune();
-    }
-    const double seconds = options.seconds ? *options.seconds
-                           : gif           ? GifSeconds
-                                 : static_cast<double>(tune->lengthMs) / 1000 + SecondsAfterTune;
-    const auto frames = static_cast<std::uint64_t>(
-        std::max(1.0, std::round(seconds * static_cast<double>(options.fps))));
-
-    std::optional<std::filesystem::path> music;
-    if (options.music) {
-        music = tune->path;
-    }
-
+// The exit code.
+int Run(const tavrorecord::Options& options) {
     cli::SafeOutput output(options.out);
+    std::optional<std::string> startupFailure;
     try {
-        Record(options, frames, music, output.WritePath());
-    } catch (const OutputWriteError& e) {
+        startupFailure = tavrorecord::Record(options, output.WritePath());
+    } catch (const tavrorecord::OutputWriteError& e) {
         output.Fail(e.what());
     }
+    if (startupFailure) {
+        // The box the program would show, on one line.
+        std::replace(startupFailure->begin(), startupFailure->end(), '\n', ' ');
+        std::fprintf(stderr, "tavro-record: %s\n", startupFailure->c_str());
+        return 1;
+    }
     output.Commit();
+    return 0;
 }
 
 } // namespace
@@ -56,10 +44,9 @@ int main(int argc, char** argv) {
     }
     av_log_set_level(AV_LOG_ERROR); // our own message says what failed
     try {
-        Run(options);
+        return Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavro-record: %s\n", e.what());
         return 1;
     }
-    return 0;
 }
