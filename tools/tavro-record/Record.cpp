@@ -2,6 +2,7 @@
 #include "Record.h"
 
 #include "BoundedQueue.h"
+#include "GifFrames.h"
 #include "HeadlessGreeting.h"
 #include "MediaOutput.h"
 #include "PacketInterleaver.h"
@@ -62,8 +63,9 @@ ContainerCodecs CodecsOf(Container container) {
     case Container::Gif:
         break;
     }
+    // The pictures go to GifFrames, not to an FFmpeg encoder.
     return {.muxer = "gif",
-            .video = "gif",
+            .video = nullptr,
             .videoOptions = "",
             .audio = nullptr,
             .audioOptions = "",
@@ -101,14 +103,9 @@ StreamEncoder VideoEncoder(const VideoSetup& setup) {
         [&](AVCodecContext& c) {
             c.width = setup.width * options.scale;
             c.height = setup.height * options.scale;
-            // A GIF counts its delays in hundredths of a second: one a snow step.
-            c.time_base = setup.gif ? AVRational{1, 100} : AVRational{1, options.fps};
+            c.time_base = AVRational{1, options.fps};
             c.framerate = {options.fps, 1};
-            if (setup.gif) {
-                c.pix_fmt = AV_PIX_FMT_PAL8;
-            } else {
-                DescribeYuvColours(c);
-            }
+            DescribeYuvColours(c);
         },
         setup.codecs.videoOptions, setup.globalHeader);
 }
@@ -132,8 +129,9 @@ void EncodeSound(const std::filesystem::path& tune, std::int64_t silence, Stream
     malloc_trim(0);
 }
 
-// Encodes the frames as they come, then drains the encoder.
-void EncodeVideo(StreamEncoder& encoder, BoundedQueue<FramePtr>& frames, const PacketSink& sink) {
+// Encodes the frames as they come, then drains the encoder (`send` of null).
+template <class Encoder>
+void EncodeVideo(Encoder& encoder, BoundedQueue<FramePtr>& frames, const PacketSink& sink) {
     while (std::optional<FramePtr> frame = frames.Pop()) {
         encoder.Send(frame->get(), sink);
     }
@@ -239,9 +237,19 @@ void RecordProgram(const Options& options, const ProgramTune& tune,
     const VideoSetup setup{options,       codecs, pixels.width,
                            pixels.height, gif,    output.WantsGlobalHeader()};
 
-    StreamEncoder video = VideoEncoder(setup);
-    const int videoStream = output.AddStream(video.Context());
-    const AVRational videoTimeBase = video.Context().time_base;
+    const SurfaceColours colours(pixels);
+    const int width = pixels.width * options.scale;
+    const int height = pixels.height * options.scale;
+    std::optional<StreamEncoder> video;
+    std::optional<GifFrames> gifFrames;
+    // A GIF counts its delays in hundredths of a second: one a snow step.
+    const AVRational videoTimeBase = gif ? AVRational{1, 100} : AVRational{1, options.fps};
+    const int videoStream =
+        gif ? output.AddStream(
+                  gifFrames.emplace(width, height, static_cast<int>(colours.Colours().size()))
+                      .Parameters(),
+                  videoTimeBase)
+            : output.AddStream(video.emplace(VideoEncoder(setup)).Context());
 
     std::optional<StreamEncoder> audio;
     int audioStream = -1;
@@ -276,8 +284,14 @@ void RecordProgram(const Options& options, const ProgramTune& tune,
     std::vector<std::future<void>> threads;
     threads.push_back(Spawn(
         [&] {
-            EncodeVideo(video, made,
-                        [&](AVPacket& p) { interleaver.Put(videoStream, p, videoTimeBase); });
+            const PacketSink sink = [&](AVPacket& p) {
+                interleaver.Put(videoStream, p, videoTimeBase);
+            };
+            if (gif) {
+                EncodeVideo(*gifFrames, made, sink);
+            } else {
+                EncodeVideo(*video, made, sink);
+            }
             interleaver.End(videoStream);
         },
         stopAll));
@@ -298,7 +312,6 @@ void RecordProgram(const Options& options, const ProgramTune& tune,
     // the canvas after StepsAt(k) ticks of Timer1.
     std::exception_ptr producerError;
     try {
-        const SurfaceColours colours(pixels);
         const auto pictures =
             gif ? PalettePictures(colours, pixels.width, pixels.height, options.scale)
                 : YuvPictures(colours, pixels.width, pixels.height, options.scale);
