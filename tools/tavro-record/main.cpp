@@ -4,18 +4,22 @@
 #include "Options.h"
 #include "Record.h"
 #include "cli/SafeOutput.h"
+#include "music/MediaFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The exit code.
-int Run(const tavrorecord::Options& options) {
-    cli::SafeOutput output(options.out);
+void Run(const tavrorecord::Options& options) {
+    // The program reads the tune wherever it finds one, even for a silent recording.
+    std::vector<std::filesystem::path> inputs;
+    if (const auto found = music::FindMediaFile("music.mid", music::DefaultMediaFolders())) {
+        inputs.push_back(*found);
+    }
+    cli::SafeOutput output(options.out, inputs);
     std::optional<std::string> startupFailure;
     try {
         startupFailure = tavrorecord::Record(options, output.WritePath());
@@ -25,28 +29,16 @@ int Run(const tavrorecord::Options& options) {
     if (startupFailure) {
         // The box the program would show, on one line.
         std::replace(startupFailure->begin(), startupFailure->end(), '\n', ' ');
-        std::fprintf(stderr, "tavro-record: %s\n", startupFailure->c_str());
-        return 1;
+        throw tavrorecord::RecordError(*startupFailure);
     }
     output.Commit();
-    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    tavrorecord::Options options;
-    try {
-        options = tavrorecord::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const tavrorecord::UsageError& e) {
-        std::fprintf(stderr, "tavro-record: %s\n%s\n", e.what(), tavrorecord::Usage);
-        return 2;
-    }
     av_log_set_level(AV_LOG_ERROR); // our own message says what failed
-    try {
-        return Run(options);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tavro-record: %s\n", e.what());
-        return 1;
-    }
+    return cli::RunTool(tavrorecord::Tool, argc, argv, [](const std::vector<std::string>& args) {
+        Run(tavrorecord::ParseOptions(args));
+    });
 }
