@@ -5,18 +5,25 @@
 // CHARACTERS lists hexadecimal code points and ranges, "20-7E,A0-FF,152": the font must
 // have every one, all as wide as each other and at most 16 pixels wide.
 #include "PcfFont.h"
+#include "cli/Arguments.h"
+#include "cli/ReadFile.h"
 #include "cli/SafeOutput.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <zlib.h>
 
 namespace {
+
+constexpr cli::Tool Tool{"font-data", "usage: font-data FONT OUTPUT CHARACTERS"};
 
 using fontdata::FontError;
 
@@ -48,22 +55,32 @@ std::vector<char32_t> ParseCharacters(std::string_view list) {
     return characters;
 }
 
+// The font file's bytes, inflated when it is gzipped (.pcf.gz, as Debian ships them).
 std::vector<std::uint8_t> ReadFontFile(const std::string& path) {
-    // gzread reads a plain file as it is, so .pcf and .pcf.gz both go through here.
-    const std::unique_ptr<gzFile_s, decltype(&gzclose)> in(gzopen(path.c_str(), "rb"), &gzclose);
-    if (!in) {
-        throw FontError("cannot read " + path);
+    std::vector<std::uint8_t> file = cli::ReadFile(path);
+    if (file.size() < 2 || file[0] != 0x1F || file[1] != 0x8B) {
+        return file;
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t block[65536];
-    int read = 0;
-    while ((read = gzread(in.get(), block, sizeof block)) > 0) {
-        bytes.insert(bytes.end(), block, block + read);
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) { // 16: a gzip header, not zlib's
+        throw FontError("cannot inflate " + path);
     }
-    if (read < 0) {
-        throw FontError("cannot read " + path + ": not a font file");
+    const std::unique_ptr<z_stream, decltype(&inflateEnd)> end(&stream, &inflateEnd);
+    std::vector<std::uint8_t> inflated;
+    stream.next_in = file.data();
+    stream.avail_in = static_cast<uInt>(file.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        std::uint8_t block[65536];
+        stream.next_out = block;
+        stream.avail_out = sizeof block;
+        status = inflate(&stream, Z_NO_FLUSH);
+        inflated.insert(inflated.end(), block, block + (sizeof block - stream.avail_out));
     }
-    return bytes;
+    if (status != Z_STREAM_END) {
+        throw FontError("cannot inflate " + path + ": not a whole gzip file");
+    }
+    return inflated;
 }
 
 struct Cell {
@@ -122,54 +139,49 @@ std::uint16_t RowMask(const fontdata::PcfGlyph& glyph, const Cell& cell, int cel
     return mask;
 }
 
-void WriteSource(const std::string& fontPath, const std::string& outPath,
-                 const std::map<char32_t, fontdata::PcfGlyph>& font,
-                 const std::vector<char32_t>& characters, const Cell& cell) {
-    cli::SafeOutput output(outPath);
-    std::FILE* out = output.Stream();
-    const std::string fontName = fontPath.substr(fontPath.find_last_of('/') + 1);
-    std::fprintf(out,
-                 "// Made by tools/build/font-data from %s; see packaging/copyright for the\n"
-                 "// font's licence.\n"
-                 "#include \"assets/MessageFont.h\"\n\n"
-                 "namespace assets {\nnamespace {\n\n"
-                 "constexpr char32_t CodePoints[%zu] = {",
-                 fontName.c_str(), characters.size());
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        std::fprintf(out, "%s0x%X,", i % 12 == 0 ? "\n    " : " ",
-                     static_cast<unsigned>(characters[i]));
-    }
+std::string Source(const std::string& fontPath, const std::map<char32_t, fontdata::PcfGlyph>& font,
+                   const std::vector<char32_t>& characters, const Cell& cell) {
     const int height = cell.ascent + cell.descent;
-    std::fprintf(out, "\n};\n\nconstexpr std::uint16_t Rows[%zu] = {",
-                 characters.size() * static_cast<std::size_t>(height));
+    std::ostringstream out;
+    out << "// Made by tools/build/font-data from "
+        << std::filesystem::path(fontPath).filename().string()
+        << "; see packaging/copyright for the\n// font's licence.\n"
+        << "#include \"assets/MessageFont.h\"\n\nnamespace assets {\nnamespace {\n\n"
+        << "constexpr char32_t CodePoints[" << characters.size() << "] = {" << std::hex
+        << std::uppercase;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        out << (i % 12 == 0 ? "\n    " : " ") << "0x" << static_cast<unsigned>(characters[i])
+            << ',';
+    }
+    out << "\n};\n\nconstexpr std::uint16_t Rows[" << std::dec
+        << characters.size() * static_cast<std::size_t>(height) << "] = {" << std::hex;
     for (const char32_t c : characters) {
-        std::fprintf(out, "\n   ");
+        out << "\n   ";
         for (int y = 0; y < height; ++y) {
-            std::fprintf(out, " 0x%04X,", RowMask(font.at(c), cell, y));
+            out << " 0x" << std::setw(4) << std::setfill('0') << RowMask(font.at(c), cell, y)
+                << ',';
         }
     }
-    std::fprintf(out,
-                 "\n};\n\n} // namespace\n\n"
-                 "const BitmapFont& MessageFont() {\n"
-                 "    static constexpr BitmapFont font{%d, %d, CodePoints, Rows};\n"
-                 "    return font;\n}\n\n} // namespace assets\n",
-                 cell.width, height);
-    output.Commit();
+    out << std::dec << "\n};\n\n} // namespace\n\n"
+        << "const BitmapFont& MessageFont() {\n"
+        << "    static constexpr BitmapFont font{" << cell.width << ", " << height
+        << ", CodePoints, Rows};\n    return font;\n}\n\n} // namespace assets\n";
+    return out.str();
+}
+
+void Run(const std::vector<std::string>& args) {
+    const std::vector<std::string> operands = cli::ReadOperands(args);
+    if (operands.size() != 3) {
+        throw cli::UsageError("expected three arguments");
+    }
+    const auto font = fontdata::ReadPcf(ReadFontFile(operands[0]));
+    const auto characters = ParseCharacters(operands[2]);
+    cli::WriteFile(operands[1], Source(operands[0], font, characters, CellOf(font, characters)),
+                   {operands[0]});
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        if (argc != 4) {
-            throw FontError("usage: font-data FONT OUTPUT CHARACTERS");
-        }
-        const auto font = fontdata::ReadPcf(ReadFontFile(argv[1]));
-        const auto characters = ParseCharacters(argv[3]);
-        WriteSource(argv[1], argv[2], font, characters, CellOf(font, characters));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "font-data: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return cli::RunTool(Tool, argc, argv, Run);
 }
