@@ -2,6 +2,7 @@
 // The greeting's window on Qt's offscreen platform: the real description, picture and tune.
 #include "Unit1.h"
 
+#include "Greeting.h"
 #include "assets/Assets.h"
 #include "message/SkyLayout.h"
 #include "music/TMediaPlayer.h"
@@ -16,9 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <set>
 #include <utility>
@@ -44,7 +43,7 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000) {
 class Unit1Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RegisterComponentClass<music::TMediaPlayer>("TMediaPlayer");
+        RegisterMediaPlayer(music::DefaultMediaSystem);
         application_ = std::make_unique<platform::TApplication>();
         platform::Application = application_.get();
         application_->SetMessageBoxShower(

@@ -14,7 +14,7 @@ constexpr std::uint64_t MaxTicks = std::uint64_t{1} << 40;
 
 constexpr cli::Option Known[] = {{"--size", true},   {"--outer", true},   {"--background", true},
                                  {"--seed", true},   {"--ticks", true},   {"--out", true},
-                                 {"--flakes", true}, {"--no-snow", false}};
+                                 {"--flakes", true}, {"--no-snow", false}, {"--message", true}};
 
 Size ParseSize(std::string_view option, std::string_view text, std::int32_t maxSide) {
     const auto x = text.find('x');
@@ -50,6 +50,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 cli::ParseNumberOr<cli::UsageError>(value, std::uint64_t{0}, MaxTicks, name);
         } else if (name == "--out") {
             options.out = value;
+        } else if (name == "--message") {
+            options.message = value;
         } else {
             options.flakes = value;
         }
@@ -59,6 +61,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
     });
     if (!options.out && !options.flakes) {
         throw cli::UsageError("nothing to write: give --out, --flakes or both");
+    }
+    const bool program = options.background == "picture";
+    if (program && (options.size || options.outer)) {
+        throw cli::UsageError("--size and --outer do not apply to the program's window");
+    }
+    if (!program && options.message) {
+        throw cli::UsageError("--message writes in the program's sky: it needs --background "
+                              "picture");
     }
     return options;
 }

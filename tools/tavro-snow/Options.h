@@ -2,7 +2,6 @@
 #pragma once
 
 #include "cli/Arguments.h"
-#include "snowscene/PaintedWindow.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,22 +16,25 @@ struct Size {
 };
 
 struct Options {
-    Size size{snowscene::ClientWidth, snowscene::ClientHeight};
-    Size outer{snowscene::OuterWidth, snowscene::OuterHeight};
+    std::optional<Size> size;  // the bare surface's; Form1's client area unless given
+    std::optional<Size> outer; // what the bare surface's seeding draws over; Form1's outer size
     std::string background = "black"; // "black", "picture", or a PNG / PPM path
     std::optional<std::uint32_t> seed;
     std::uint64_t ticks = 0;
     std::optional<std::string> out;
     std::optional<std::string> flakes;
+    std::optional<std::string> message; // in the sky of the program's picture
     bool noSnow = false;
 };
 
 inline constexpr cli::Tool Tool{
     "tavro-snow",
     "usage: tavro-snow [--size WxH] [--outer WxH] [--background black|picture|PATH] [--seed N] "
-    "[--ticks N] [--out PATH] [--flakes PATH] [--no-snow]"};
+    "[--ticks N] [--out PATH] [--flakes PATH] [--no-snow] [--message TEXT]; picture runs the "
+    "program's own window, which --size and --outer do not apply to and --message writes in"};
 
-// At least one of --out and --flakes. Throws cli::UsageError naming what is wrong.
+// At least one of --out and --flakes; --message only with --background picture, and
+// --size and --outer only without. Throws cli::UsageError naming what is wrong.
 Options ParseOptions(const std::vector<std::string>& args);
 
 } // namespace tavrosnow

@@ -4,11 +4,11 @@
 // took, so the open can be timed where the sound is real.
 #include "cli/Arguments.h"
 #include "cli/Numbers.h"
+#include "music/DefaultMediaSystem.h"
 #include "music/TMediaPlayer.h"
+#include "platform/Backend.h"
 #include "platform/Exceptions.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -17,8 +17,19 @@
 
 namespace {
 
+namespace backend = platform::backend;
+
 constexpr cli::Tool Tool{"play-midi", "usage: play-midi FILE [SECONDS]"};
 constexpr int MaxSeconds = 24 * 60 * 60;
+
+// Ends the loop when the system asks; an escaped error is told and ends it too.
+struct Events final : backend::SessionEvents {
+    void QuitRequested() override { backend::QuitLoop(); }
+    void ErrorEscaped(const std::exception& error) override {
+        std::fprintf(stderr, "play-midi: %s\n", error.what());
+        backend::QuitLoop();
+    }
+};
 
 } // namespace
 
@@ -32,10 +43,16 @@ int main(int argc, char** argv) {
             operands.size() == 2
                 ? cli::ParseNumberOr<cli::UsageError>(operands[1], 0, MaxSeconds, "SECONDS")
                 : 0;
-        QCoreApplication app(argc, argv);
-        music::TMediaPlayer player("MediaPlayer1");
+        Events events;
+        const backend::SessionHandle session = backend::OpenSession("play-midi", events);
+        if (!session) {
+            throw std::runtime_error("no session to play in");
+        }
+        music::TMediaPlayer player(
+            "MediaPlayer1", music::DefaultMediaSystem({"play-midi", backend::PostToMainThread}),
+            backend::PostToMainThread);
         player.FileName = operands[0];
-        player.OnNotify = [](platform::TObject*) { QCoreApplication::quit(); };
+        player.OnNotify = [](platform::TObject*) { backend::QuitLoop(); };
 
         const auto start = std::chrono::steady_clock::now();
         try {
@@ -53,10 +70,12 @@ int main(int argc, char** argv) {
             std::printf("silent: play refused with code %u\n", player.Error());
             return;
         }
+        backend::TimerHandle limit;
         if (operands.size() == 2) {
-            QTimer::singleShot(std::chrono::seconds(seconds), &app, &QCoreApplication::quit);
+            limit = backend::StartTimer(static_cast<std::uint32_t>(seconds) * 1000,
+                                        [] { backend::QuitLoop(); });
         }
-        app.exec();
+        backend::RunLoop();
         std::printf("stopped at %lld ms\n", static_cast<long long>(player.Position()));
     });
 }
