@@ -12,8 +12,8 @@ constexpr std::int32_t MaxSurfaceSide = 8192; // keeps the in-memory surface und
 constexpr std::int32_t MaxOuterSide = 65535;  // the seeding tries the whole outer area
 constexpr std::uint64_t MaxTicks = std::uint64_t{1} << 40;
 
-constexpr cli::Option Known[] = {{"--size", true},   {"--outer", true},   {"--background", true},
-                                 {"--seed", true},   {"--ticks", true},   {"--out", true},
+constexpr cli::Option Known[] = {{"--size", true},   {"--outer", true},    {"--background", true},
+                                 {"--seed", true},   {"--ticks", true},    {"--out", true},
                                  {"--flakes", true}, {"--no-snow", false}, {"--message", true}};
 
 Size ParseSize(std::string_view option, std::string_view text, std::int32_t maxSide) {
