@@ -1,30 +1,50 @@
 // SPDX-License-Identifier: MIT
-// A page whose tune is missing fails at start-up as the desktop does without music.mid: the
-// start-up failure box, in its French words, and no snow.
+// Start-up going wrong. A page whose tune is missing fails as the desktop does without
+// music.mid: the start-up failure box, in its French words, and no snow. A page saved under
+// a name with a lone % still greets, and its box names it. Whatever else fails before the
+// first frame shows the start-up failure box too, never a silent black page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, open, pagePath } from './harness.mjs';
+import { launch, open, pageText as html, pageTextWithoutTune as withoutTune, firstFrame,
+         serveFolder } from './harness.mjs';
+
+const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-errors-'));
 
 let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser.close(); });
+let server;
+before(async () => {
+  browser = await launch();
+  server = await serveFolder(work);
+});
+after(async () => {
+  await server.close();
+  await browser.close();
+});
 
-test('without its tune the page shows the start-up failure box and no snow', async () => {
-  const html = readFileSync(pagePath, 'latin1');
-  const broken = html.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1');
-  assert.notEqual(broken, html);
-  const file = path.join(mkdtempSync(path.join(os.tmpdir(), 'tavro-errors-')), 'sans-musique.html');
-  writeFileSync(file, broken, 'latin1');
+// Writes text as folder/name under the work folder; its URL from disk keeps every % as it is,
+// as a browser given the file's path does, or through the server.
+function save(folder, name, text, origin) {
+  mkdirSync(path.join(work, folder), { recursive: true });
+  writeFileSync(path.join(work, folder, name), text, 'latin1');
+  const escaped = `${folder}/${name}`.replaceAll(' ', '%20');
+  return origin === 'file' ? `${pathToFileURL(work).href}/${escaped}` : `${server.url}/${escaped}`;
+}
 
-  const { page, problems } = await open(browser, pathToFileURL(file).href);
+async function openBox(page) {
   await page.waitForSelector('dialog.box[open]', { timeout: 10000 });
-  const box = await page.$eval('dialog.box', (d) => ({
+  return page.$eval('dialog.box', (d) => ({
     caption: d.querySelector('.caption').textContent, text: d.querySelector('.text').textContent,
     buttons: [...d.querySelectorAll('button')].map((b) => b.textContent) }));
+}
+
+test('without its tune the page shows the start-up failure box and no snow', async () => {
+  assert.notEqual(withoutTune, html);
+  const { page, problems } = await open(browser, save('plain', 'sans-musique.html', withoutTune, 'file'));
+  const box = await openBox(page);
   assert.equal(box.caption, "Erreur de l'application");
   assert.match(box.text, /^Exception EMCIDeviceError dans le module sans-musique\.html à [0-9A-F]{8}\.\n/);
   assert.doesNotMatch(box.text, / à 00000000\./, 'the raise site is an offset in the program\'s code');
@@ -37,3 +57,51 @@ test('without its tune the page shows the start-up failure box and no snow', asy
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+for (const origin of ['file', 'http']) {
+  for (const name of ['voeux 100%.html', 'a%zz.html', '%.html']) {
+    test(`saved as "${name}", over ${origin}: the greeting runs, and its box names the file`, async () => {
+      const greeting = await open(browser, save('whole', name, html, origin));
+      await firstFrame(greeting.page);
+      await greeting.page.waitForFunction(
+        () => Number(document.getElementById('surface').dataset.steps) > 5, { timeout: 10000 });
+      assert.deepEqual(greeting.problems, []);
+      await greeting.page.close();
+
+      const failing = await open(browser, save('without-tune', name, withoutTune, origin));
+      const box = await openBox(failing.page);
+      assert.ok(box.text.startsWith(`Exception EMCIDeviceError dans le module ${name} à `), box.text);
+      await failing.page.close();
+    });
+  }
+}
+
+// What breaks each page before its program shows anything, and what the box must say.
+const broken = [
+  { what: 'a program that does not compile',
+    change: (text) => text.replace(/startTavro\("([A-Za-z0-9+/]{64})/, 'startTavro("AAAA$1'),
+    says: /WebAssembly|wasm|abort/i },
+  { what: 'a page that names a number the program does not have',
+    change: (text) => text.replace("'TuneEnded', 'Resume'", "'TuneEnded', 'Resume', 'Rewound'"),
+    says: /Event\.Rewound/ },
+  { what: 'an error on the page\'s side while the program starts',
+    change: (text) => text.replace('document.title=UTF8ToString(title)',
+                                   'document.title=UTF8ToString(title).no.such'),
+    says: /such/ },
+];
+
+for (const { what, change, says } of broken) {
+  test(`${what}: the start-up failure box says what went wrong`, async () => {
+    const text = change(html);
+    assert.notEqual(text, html, 'the page was changed');
+    const { page, problems } = await open(browser, save('broken', 'carte.html', text, 'file'));
+    const box = await openBox(page);
+    assert.equal(box.caption, "Erreur de l'application");
+    assert.match(box.text, /^La page n'a pas pu démarrer le programme\.\n/);
+    assert.match(box.text, says);
+    assert.deepEqual(box.buttons, ['OK']);
+    assert.ok(problems.some((p) => p.startsWith('console: tavro:')), 'and the console has it');
+    assert.equal(await page.$$eval('dialog.box', (boxes) => boxes.length), 1);
+    await page.close();
+  });
+}

@@ -3,6 +3,7 @@
 // uncaught errors and every request, which must never leave the file.
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -11,6 +12,10 @@ const puppeteer = require('puppeteer-core');
 
 export const pagePath = process.env.TAVRO_PAGE;
 export const pageUrl = pathToFileURL(pagePath).href;
+
+// The page's text, and the same page without its tune, which fails at start-up.
+export const pageText = readFileSync(pagePath, 'latin1');
+export const pageTextWithoutTune = pageText.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1');
 
 // The flags keep Chromium from reaching out on its own (updates, sync, field trials), so that
 // every request seen is the page's.
@@ -28,12 +33,15 @@ export async function launch(extraArgs = []) {
   });
 }
 
-// A new tab on url, with what went wrong in it collected as it runs.
+// A new tab on url, with what went wrong in it and everything its console said collected as
+// it runs.
 export async function open(browser, url, { viewport = { width: 800, height: 600 } } = {}) {
   const page = await browser.newPage();
   const problems = [];
   const requests = [];
+  const messages = [];
   page.on('console', (message) => {
+    messages.push(message.text());
     if (message.type() === 'error') {
       problems.push(`console: ${message.text()}`);
     }
@@ -43,13 +51,29 @@ export async function open(browser, url, { viewport = { width: 800, height: 600 
   await page.setViewport(viewport);
   await page.goto(url, { waitUntil: 'load' });
   await page.bringToFront();
-  return { page, problems, requests };
+  return { page, problems, requests, messages };
 }
 
 // Requests that left the file: anything but the file itself and the data it holds.
 export function outsideRequests(requests, url) {
   const own = url.split('#')[0];
   return requests.filter((r) => r.split('#')[0] !== own && !/^(data|blob):/.test(r));
+}
+
+// Puppeteer's own evaluations count as a person's gesture; these do not.
+export async function untilQuietly(page, expression, timeout = 10000) {
+  const session = await page.createCDPSession();
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const { result } = await session.send('Runtime.evaluate',
+                                          { expression, returnByValue: true, userGesture: false });
+    if (result.value) {
+      await session.detach();
+      return;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`still not ${expression}`);
 }
 
 export async function firstFrame(page) {
@@ -90,4 +114,33 @@ export function readPpm(file) {
   }
   const start = header[0].length;
   return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(start) };
+}
+
+// A web server on a free port of 127.0.0.1 for the files of folder. A path's %XX escapes are
+// decoded where they are escapes and a lone % is kept, as common servers do.
+export async function serveFolder(folder) {
+  const server = http.createServer((request, response) => {
+    const decoded = (run) => {
+      try {
+        return decodeURIComponent(run);
+      } catch {
+        return run;
+      }
+    };
+    const parts = request.url.split(/[?#]/)[0].split('/')
+      .map((part) => part.replace(/(?:%[0-9A-Fa-f]{2})+/g, decoded))
+      .filter((part) => part !== '' && part !== '..');
+    try {
+      const body = readFileSync(path.join(folder, ...parts));
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}`,
+           close: () => new Promise((resolve) => {
+             server.close(resolve);
+             server.closeAllConnections(); // the browser's, kept alive
+           }) };
 }

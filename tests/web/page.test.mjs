@@ -28,29 +28,32 @@ test('title, icon, no request outside the file, no error', async () => {
   await page.close();
 });
 
-// Viewport in CSS pixels, device pixel ratio, and the device pixels per surface pixel wanted.
+// Viewport in CSS pixels, device pixel ratio, and the device pixels per surface pixel wanted
+// (none: not even one fits, and the surface is fitted to the viewport).
 const layouts = [
   { width: 800, height: 600, ratio: 1, scale: 1 },
   { width: 1280, height: 1000, ratio: 1, scale: 2 },
   { width: 1280, height: 720, ratio: 2, scale: 3 },
   { width: 390, height: 844, ratio: 3, scale: 2 }, // a phone: 390 CSS pixels are 1170 device pixels
   { width: 600, height: 500, ratio: 2, scale: 2 },
-  { width: 400, height: 300, ratio: 1, scale: 300 / 441 }, // not even one: fitted
+  { width: 400, height: 300, ratio: 1, scale: null },
 ];
 
-for (const { width, height, ratio, scale } of layouts) {
-  test(`${width}x${height} at ${ratio} device pixels per CSS pixel: ${scale.toFixed(2)} per surface pixel, centred`, async () => {
+for (const { width, height, ratio, scale: whole } of layouts) {
+  test(`${width}x${height} at ${ratio} device pixels per CSS pixel: ${whole ?? 'fitted'} per surface pixel, centred`, async () => {
     const { page } = await open(browser, pageUrl, {
       viewport: { width, height, deviceScaleFactor: ratio } });
     await firstFrame(page);
     const box = await page.$eval('#surface', (s) => {
       const r = s.getBoundingClientRect();
-      return { left: r.left, top: r.top, width: r.width, height: r.height,
+      return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [s.width, s.height],
                rendering: getComputedStyle(s).imageRendering };
     });
-    const perSurfacePixel = (box.width * ratio) / 585;
+    const [pixelsWide, pixelsHigh] = box.pixels;
+    const scale = whole ?? Math.min(width / pixelsWide, height / pixelsHigh) * ratio;
+    const perSurfacePixel = (box.width * ratio) / pixelsWide;
     assert.ok(Math.abs(perSurfacePixel - scale) < 1e-3, `${perSurfacePixel} device pixels`);
-    assert.ok(Math.abs((box.height * ratio) / 441 - scale) < 1e-3);
+    assert.ok(Math.abs((box.height * ratio) / pixelsHigh - scale) < 1e-3);
     // Centred to within one device pixel, on whole device pixels when scaled by whole ones.
     assert.ok(Math.abs(box.left * 2 + box.width - width) <= 2 / ratio, `left ${box.left}`);
     assert.ok(Math.abs(box.top * 2 + box.height - height) <= 2 / ratio, `top ${box.top}`);

@@ -3,23 +3,7 @@
 // click, played once, never again.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, open, pageUrl } from './harness.mjs';
-
-// Puppeteer's own evaluations count as a person's gesture; these do not.
-async function untilQuietly(page, expression, timeout = 10000) {
-  const session = await page.createCDPSession();
-  const end = Date.now() + timeout;
-  while (Date.now() < end) {
-    const { result } = await session.send('Runtime.evaluate',
-                                          { expression, returnByValue: true, userGesture: false });
-    if (result.value) {
-      await session.detach();
-      return;
-    }
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`still not ${expression}`);
-}
+import { launch, open, pageUrl, untilQuietly } from './harness.mjs';
 
 let browser;
 // Desktop Chrome's own policy: sound waits for the person's first activation of the page.
