@@ -54,11 +54,20 @@ void ReadArguments(const std::vector<std::string>& args, std::span<const Option>
     }
 }
 
-std::vector<std::string> ReadOperands(const std::vector<std::string>& args) {
+std::vector<std::string> ReadOperands(const std::vector<std::string>& args, std::size_t least,
+                                      std::size_t most) {
     std::vector<std::string> operands;
     ReadArguments(
         args, {}, [](std::string_view, const std::string&) {},
         [&](const std::string& operand) { operands.push_back(operand); });
+    if (operands.size() < least || operands.size() > most) {
+        const std::string wanted = most == AnyNumber ? "at least " + std::to_string(least)
+                                   : least == most
+                                       ? std::to_string(least)
+                                       : std::to_string(least) + " to " + std::to_string(most);
+        throw UsageError("expected " + wanted + " arguments, not " +
+                         std::to_string(operands.size()));
+    }
     return operands;
 }
 

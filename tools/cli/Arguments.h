@@ -40,8 +40,11 @@ using OperandHandler = std::function<void(const std::string& operand)>;
 void ReadArguments(const std::vector<std::string>& args, std::span<const Option> options,
                    const OptionHandler& onOption, const OperandHandler& onOperand);
 
-// The operands of a tool that takes no options but --help and --version.
-std::vector<std::string> ReadOperands(const std::vector<std::string>& args);
+// The operands of a tool that takes no options but --help and --version: from least to most
+// of them, or a UsageError saying how many it wants.
+std::vector<std::string> ReadOperands(const std::vector<std::string>& args, std::size_t least,
+                                      std::size_t most);
+inline constexpr std::size_t AnyNumber = static_cast<std::size_t>(-1);
 
 // A tool's whole run, for its main(): `run` gets the arguments after the program's name.
 // --help or -h prints the usage on standard output, --version the tool's name and the

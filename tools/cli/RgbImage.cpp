@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "RgbImage.h"
 
+#include "ReadFile.h"
 #include "SafeOutput.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <png.h>
+#include <span>
 
 namespace cli {
 namespace {
 
 constexpr long MaxSide = 1 << 15; // far above anything we draw; keeps sizes sane
 
-RgbImage ReadPng(const std::filesystem::path& path) {
+RgbImage ReadPng(std::span<const std::uint8_t> file) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+    if (png_image_begin_read_from_memory(&png, file.data(), file.size()) == 0) {
         throw ImageError("PNG: " + std::string(png.message));
     }
     if (png.width == 0 || png.height == 0 || png.width > MaxSide || png.height > MaxSide) {
@@ -33,16 +34,18 @@ RgbImage ReadPng(const std::filesystem::path& path) {
     return image;
 }
 
-// Reads one header number of a PPM, skipping white space and comments.
-long PpmNumber(std::istream& in) {
-    int c = in.get();
+// Reads one header number of a PPM at `at`, skipping white space and comments, and the one
+// white space character after it.
+long PpmNumber(std::span<const std::uint8_t> file, std::size_t& at) {
+    const auto next = [&]() -> int { return at < file.size() ? file[at++] : EOF; };
+    int c = next();
     while (c != EOF && (std::isspace(c) || c == '#')) {
         if (c == '#') {
             while (c != EOF && c != '\n') {
-                c = in.get();
+                c = next();
             }
         }
-        c = in.get();
+        c = next();
     }
     long value = 0;
     bool any = false;
@@ -52,7 +55,7 @@ long PpmNumber(std::istream& in) {
             throw ImageError("PPM: number too large");
         }
         any = true;
-        c = in.get();
+        c = next();
     }
     if (!any || c == EOF || !std::isspace(c)) {
         throw ImageError("PPM: malformed header");
@@ -60,26 +63,21 @@ long PpmNumber(std::istream& in) {
     return value;
 }
 
-RgbImage ReadPpm(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    char magic[2] = {};
-    in.read(magic, 2);
-    if (!in || magic[0] != 'P' || magic[1] != '6') {
-        throw ImageError("PPM: not a binary P6 file");
-    }
-    const long width = PpmNumber(in);
-    const long height = PpmNumber(in);
-    const long maxval = PpmNumber(in);
+RgbImage ReadPpm(std::span<const std::uint8_t> file) {
+    std::size_t at = 2; // past "P6"
+    const long width = PpmNumber(file, at);
+    const long height = PpmNumber(file, at);
+    const long maxval = PpmNumber(file, at);
     if (width <= 0 || height <= 0 || maxval != 255) {
         throw ImageError("PPM: only 8-bit images with a size are read");
     }
     RgbImage image{static_cast<int>(width), static_cast<int>(height), {}};
     image.rgb.resize(image.Offset(0, image.height));
-    in.read(reinterpret_cast<char*>(image.rgb.data()),
-            static_cast<std::streamsize>(image.rgb.size()));
-    if (static_cast<std::size_t>(in.gcount()) != image.rgb.size()) {
+    if (file.size() - at < image.rgb.size()) {
         throw ImageError("PPM: truncated pixel data");
     }
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), image.rgb.size(),
+                image.rgb.begin());
     return image;
 }
 
@@ -102,17 +100,17 @@ void WritePpm(std::FILE* out, const RgbImage& image) {
 } // namespace
 
 RgbImage ReadImage(const std::filesystem::path& path) {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
-        throw ImageError("cannot open " + path.string());
+    std::vector<std::uint8_t> file;
+    try {
+        file = ReadFile(path);
+    } catch (const ReadError& e) {
+        throw ImageError(e.what());
     }
-    unsigned char head[8] = {};
-    probe.read(reinterpret_cast<char*>(head), sizeof head);
-    if (probe.gcount() == sizeof head && png_sig_cmp(head, 0, sizeof head) == 0) {
-        return ReadPng(path);
+    if (file.size() >= 8 && png_sig_cmp(file.data(), 0, 8) == 0) {
+        return ReadPng(file);
     }
-    if (probe.gcount() >= 2 && head[0] == 'P' && head[1] == '6') {
-        return ReadPpm(path);
+    if (file.size() >= 2 && file[0] == 'P' && file[1] == '6') {
+        return ReadPpm(file);
     }
     throw ImageError(path.string() + " is neither PNG nor binary PPM");
 }

@@ -117,7 +117,7 @@ SafeOutput::SafeOutput(const std::filesystem::path& target,
     for (const auto& other : runFiles) {
         if (DestinationOf(other) == destination) {
             Fail(target_ == other
-                     ? "it is named twice in this run"
+                     ? "this run also uses it"
                      : "it is the same file as " + other.string() + ", which this run also uses");
         }
     }

@@ -65,6 +65,30 @@ TEST(ReadArguments, RefusesWhatNoOptionTakes) {
     }
 }
 
+TEST(ReadOperands, SaysHowManyItWants) {
+    EXPECT_EQ(cli::ReadOperands({"a", "--", "-b"}, 2, 2), (std::vector<std::string>{"a", "-b"}));
+    EXPECT_EQ(cli::ReadOperands({"a", "b", "c"}, 2, cli::AnyNumber).size(), 3u);
+    struct Case {
+        std::vector<std::string> args;
+        std::size_t least, most;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"a"}, 2, 2, "expected 2 arguments, not 1"},
+        {{"a", "b", "c"}, 1, 2, "expected 1 to 2 arguments, not 3"},
+        {{}, 2, cli::AnyNumber, "expected at least 2 arguments, not 0"},
+        {{"a", "--seed", "1"}, 3, 3, "unknown option --seed"},
+    };
+    for (const Case& c : cases) {
+        try {
+            cli::ReadOperands(c.args, c.least, c.most);
+            ADD_FAILURE() << c.message << ": nothing thrown";
+        } catch (const cli::UsageError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
 // RunTool's status and what it printed on each stream.
 struct Outcome {
     int status;

@@ -176,7 +176,7 @@ outputs() {
     local out
     for out in tune.gif tune.mp4 hard.webm; do
         run 1 "$out, which is the tune" --seconds 1 --scale 2 "$out"
-        grep -q "^tavro-record: cannot write $out: it is " "$work/err" ||
+        grep -q "^tavro-record: cannot write $out: .*this run also uses" "$work/err" ||
             fail "$out, which is the tune: $(cat "$work/err")"
         cmp -s "$work/short/music.mid" "$work/tune.orig" || fail "$out replaced the tune"
         cp "$work/tune.orig" "$work/short/music.mid"

@@ -193,7 +193,8 @@ for args in "--flakes @/a.png --out @/a.png" "--out @/a.png --flakes @/link.png"
     ln "$work/same/a.png" "$work/same/hard.png"
     # shellcheck disable=SC2086
     expect_exit 1 "'${args//@/}'" --seed 1 ${args//@/$work/same}
-    grep -q 'cannot write .*: it is ' "$work/err" || fail "'${args//@/}': $(cat "$work/err")"
+    grep -q 'cannot write .*: .*this run also uses' "$work/err" ||
+        fail "'${args//@/}': $(cat "$work/err")"
     cmp -s "$work/same/a.png" "$work/a.orig" || fail "'${args//@/}' changed a.png"
     only_files "$work/same" a.png link.png hard.png ||
         fail "'${args//@/}' left: $(ls -A "$work/same")"

@@ -16,10 +16,7 @@ namespace {
 constexpr cli::Tool Tool{"make-icon", "usage: make-icon GRID.txt OUT.ico"};
 
 void Run(const std::vector<std::string>& args) {
-    const std::vector<std::string> operands = cli::ReadOperands(args);
-    if (operands.size() != 2) {
-        throw cli::UsageError("expected a grid and an output");
-    }
+    const std::vector<std::string> operands = cli::ReadOperands(args, 2, 2);
     std::istringstream grid(cli::ReadTextFile(operands[0]));
     try {
         cli::WriteFile(operands[1], makeicon::EncodeIco(makeicon::ReadIconGrid(grid)),

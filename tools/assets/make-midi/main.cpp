@@ -15,10 +15,7 @@ namespace {
 constexpr cli::Tool Tool{"make-midi", "usage: make-midi NOTE-LIST OUTPUT.mid"};
 
 void Run(const std::vector<std::string>& args) {
-    const std::vector<std::string> operands = cli::ReadOperands(args);
-    if (operands.size() != 2) {
-        throw cli::UsageError("expected a note list and an output");
-    }
+    const std::vector<std::string> operands = cli::ReadOperands(args, 2, 2);
     const std::string& input = operands[0];
     try {
         cli::WriteFile(operands[1],

@@ -35,10 +35,7 @@ struct Events final : backend::SessionEvents {
 
 int main(int argc, char** argv) {
     return cli::RunTool(Tool, argc, argv, [&](const std::vector<std::string>& args) {
-        const std::vector<std::string> operands = cli::ReadOperands(args);
-        if (operands.empty() || operands.size() > 2) {
-            throw cli::UsageError("expected a file and at most a number of seconds");
-        }
+        const std::vector<std::string> operands = cli::ReadOperands(args, 1, 2);
         const auto seconds =
             operands.size() == 2
                 ? cli::ParseNumberOr<cli::UsageError>(operands[1], 0, MaxSeconds, "SECONDS")

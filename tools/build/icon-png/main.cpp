@@ -28,10 +28,7 @@ platform::TBitmap ReadIcon(const std::string& path) {
 }
 
 void Run(const std::vector<std::string>& args) {
-    const std::vector<std::string> operands = cli::ReadOperands(args);
-    if (operands.size() != 3) {
-        throw cli::UsageError("expected three arguments");
-    }
+    const std::vector<std::string> operands = cli::ReadOperands(args, 3, 3);
     const int size = cli::ParseNumberOr<cli::UsageError>(operands[1], 1, LargestSize, "SIZE");
     cli::WriteImage(operands[2], iconpng::NearestScale(ReadIcon(operands[0]), size), {operands[0]});
 }

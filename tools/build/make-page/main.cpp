@@ -36,10 +36,7 @@ std::string ValueOf(const std::string& name, const std::string& source,
 }
 
 void Run(const std::vector<std::string>& args) {
-    const std::vector<std::string> operands = cli::ReadOperands(args);
-    if (operands.size() < 2) {
-        throw cli::UsageError("expected a template and an output");
-    }
+    const std::vector<std::string> operands = cli::ReadOperands(args, 2, cli::AnyNumber);
     std::vector<std::filesystem::path> inputs{operands[0]};
     std::map<std::string, std::string> values;
     for (std::size_t i = 2; i < operands.size(); ++i) {

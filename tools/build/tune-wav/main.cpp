@@ -15,10 +15,7 @@ namespace {
 constexpr cli::Tool Tool{"tune-wav", "usage: tune-wav MIDI OUT.wav RATE (8000 to 192000)"};
 
 void Run(const std::vector<std::string>& args) {
-    const std::vector<std::string> operands = cli::ReadOperands(args);
-    if (operands.size() != 3) {
-        throw cli::UsageError("expected three arguments");
-    }
+    const std::vector<std::string> operands = cli::ReadOperands(args, 3, 3);
     const int rate = cli::ParseNumberOr<cli::UsageError>(operands[2], 8000, 192000, "RATE");
     const music::RenderedAudio audio = music::RenderTuneOffline(operands[0], rate);
     cli::WriteFile(operands[1], tunewav::WavFile(audio.samples, audio.sampleRate, audio.channels),
