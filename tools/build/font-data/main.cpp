@@ -170,10 +170,7 @@ std::string Source(const std::string& fontPath, const std::map<char32_t, fontdat
 }
 
 void Run(const std::vector<std::string>& args) {
-    const std::vector<std::string> operands = cli::ReadOperands(args);
-    if (operands.size() != 3) {
-        throw cli::UsageError("expected three arguments");
-    }
+    const std::vector<std::string> operands = cli::ReadOperands(args, 3, 3);
     const auto font = fontdata::ReadPcf(ReadFontFile(operands[0]));
     const auto characters = ParseCharacters(operands[2]);
     cli::WriteFile(operands[1], Source(operands[0], font, characters, CellOf(font, characters)),
