@@ -7,9 +7,9 @@
 
 namespace snowscene {
 
-GreetingScene::GreetingScene(std::optional<std::uint32_t> seed)
+GreetingScene::GreetingScene(std::optional<std::uint32_t> seed, const message::Message& message)
     : surface_(ClientWidth, ClientHeight), random_(snow::RandomSource::WithFixedSeed(seed)) {
-    PaintGreetingWindow(surface_);
+    PaintGreetingWindow(surface_, message);
     snow::Seed(field_, surface_, random_, OuterWidth, OuterHeight);
 }
 

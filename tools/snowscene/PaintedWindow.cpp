@@ -2,15 +2,16 @@
 #include "PaintedWindow.h"
 
 #include "assets/Assets.h"
+#include "message/PictureMessage.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/graphics/WindowPaint.h"
 #include "snow/Colour.h"
 
 namespace snowscene {
 
-void PaintGreetingWindow(snow::MemorySurface& surface) {
+void PaintGreetingWindow(snow::MemorySurface& surface, const message::Message& message) {
     platform::TPicture picture;
-    picture.ReadData(assets::GreetingPictureData());
+    picture.ReadData(message::DrawIntoPicture(assets::GreetingPictureData(), message));
     // Mirrors Image1 in the window description: Left 0, Top 8, Width 585, Height 433.
     const platform::ImageControl image{{0, 8, 585, 441}, picture.Bitmap()};
     platform::PaintWindowRegion(

@@ -148,7 +148,7 @@ void EncodeRun(const VideoSetup& setup, StreamEncoder& encoder, Run& run,
                std::atomic<std::uint64_t>& done) {
     const int fps = setup.options.fps;
     const int scale = setup.options.scale;
-    snowscene::GreetingScene scene(setup.seed);
+    snowscene::GreetingScene scene(setup.seed, setup.options.message);
     const auto pictures =
         setup.gif
             ? PalettePictures(setup.colours, snowscene::ClientWidth, snowscene::ClientHeight, scale)
@@ -185,9 +185,10 @@ void Record(const Options& options, std::uint64_t frames,
         options.seed ? *options.seed
                      : snow::MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
     MediaOutput output(codecs.muxer, path);
-    const VideoSetup setup{options, codecs,
-                           seed,    SurfaceColours(snowscene::GreetingScene(seed).Surface()),
-                           gif,     output.WantsGlobalHeader()};
+    const VideoSetup setup{
+        options, codecs,
+        seed,    SurfaceColours(snowscene::GreetingScene(seed, options.message).Surface()),
+        gif,     output.WantsGlobalHeader()};
 
     std::vector<StreamEncoder> encoders;
     encoders.push_back(VideoEncoder(setup));
