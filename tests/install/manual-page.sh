@@ -25,7 +25,8 @@ installed=$data_folder/music.mid
 if [ "$(basename "$page")" = tavro-record.6.gz ]; then
     sections=(NAME SYNOPSIS DESCRIPTION OPTIONS FILES 'EXIT STATUS' EXAMPLES)
     phrases=('tavro-record - record the New-Year greeting' --seed --seconds --scale --fps
-        --no-music .mp4 .webm .gif 'tavro-record greeting.mp4')
+        --no-music --message .mp4 .webm .gif 'tavro-record greeting.mp4'
+        "tavro-record --message 'Bonne année / à tous !' voeux.mp4")
 elif [ "$(basename "$page")" = tavro-card.6.gz ]; then
     sections=(NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' EXAMPLES)
     phrases=('tavro-card - write the New-Year greeting as a web page' --message --page
@@ -35,6 +36,7 @@ elif [ "$(basename "$page")" = tavro-card.6.gz ]; then
 else
     sections=(NAME SYNOPSIS DESCRIPTION FILES 'EXIT STATUS' DIAGNOSTICS)
     phrases=('tavro - a New-Year greeting' 'Bonne année !' "Erreur de l'application"
+        'tavro.html#message=Bonne%20ann%C3%A9e%20!%0A%C3%80%20tous'
         'TAVRO pour WINDOWS 95/NT !' 'Exception EMCIDeviceError dans le module tavro à')
     grep -qx ' *tavro' <<<"$(sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' <<<"$text")" ||
         fail "the synopsis shows arguments"
