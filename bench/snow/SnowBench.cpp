@@ -2,6 +2,12 @@
 // Timings of the snowfall on an in-memory surface. Run from the release preset with nine
 // repetitions and read the medians (the machines are shared):
 //   snow_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include "Form1Layout.h"
+#include "assets/Assets.h"
+#include "message/Message.h"
+#include "message/PictureMessage.h"
+#include "platform/graphics/TPicture.h"
+#include "platform/graphics/WindowPaint.h"
 #include "snow/MemorySurface.h"
 #include "snow/RandomSource.h"
 #include "snow/Seeding.h"
@@ -39,11 +45,38 @@ void RunSteps(benchmark::State& state, snow::MemorySurface surface) {
     }
 }
 
+// The window as it paints, the picture's stored form in its picture control.
+snow::MemorySurface PaintedWindow(std::span<const std::uint8_t> pictureData) {
+    const Form1Layout& window = Form1Geometry();
+    snow::MemorySurface s(window.client.width, window.client.height);
+    platform::TPicture picture;
+    picture.ReadData(pictureData);
+    platform::PaintWindowRegion({s.Pixels().data(), s.Width(), s.Height(), s.Width(), 0},
+                                {0, 0, s.Width(), s.Height()}, {0, 0},
+                                {window.image1, picture.Bitmap()}, 0);
+    return s;
+}
+
 void BM_StepBlack(benchmark::State& state) {
     RunSteps(state, snow::MemorySurface(585, 441));
 }
 void BM_StepObstacles(benchmark::State& state) {
     RunSteps(state, WithObstacles());
+}
+// The greeting, and the greeting with a message of two full lines in its sky: the snow's
+// cost should not depend on it.
+void BM_StepPicture(benchmark::State& state) {
+    RunSteps(state, PaintedWindow(assets::GreetingPictureData()));
+}
+std::vector<std::uint8_t> WithMessage() {
+    const auto message = message::ReadMessage(
+        "Bonne ann\xc3\xa9"
+        "e 2027 \xc3\xa0 toute la famille, et plein de bonheur !\n"
+        "Joyeux No\xc3\xabl, chers amis, et meilleurs v\xc5\x93ux de nous quatre");
+    return message::DrawIntoPicture(assets::GreetingPictureData(), message);
+}
+void BM_StepPictureWithMessage(benchmark::State& state) {
+    RunSteps(state, PaintedWindow(WithMessage()));
 }
 
 // How the yardstick writes the drift: the two ifs as the step reads, or one sum of
@@ -110,8 +143,8 @@ template <DriftCode Drift> struct Plain {
     }
 };
 
-template <DriftCode Drift> void BM_PlainCLoopBlack(benchmark::State& state) {
-    Plain<Drift> plain{12345};
+// Seeds the yardstick over its pixels as the program seeds, then runs its steps.
+template <DriftCode Drift> void RunPlain(benchmark::State& state, Plain<Drift>& plain) {
     for (int i = 0; i < 151; ++i) {
         do {
             plain.fx[i] = static_cast<int>(plain.rnd(593));
@@ -123,6 +156,25 @@ template <DriftCode Drift> void BM_PlainCLoopBlack(benchmark::State& state) {
         plain.step();
         benchmark::ClobberMemory();
     }
+}
+
+template <DriftCode Drift> void BM_PlainCLoopBlack(benchmark::State& state) {
+    Plain<Drift> plain{12345};
+    RunPlain(state, plain);
+}
+
+// The yardstick on the greeting's window, with and without the message: what the scene itself
+// asks of a step, whoever writes the step.
+void PlainOnWindow(benchmark::State& state, const snow::MemorySurface& window) {
+    Plain<DriftCode::Branching> plain{12345};
+    plain.px.assign(window.Pixels().begin(), window.Pixels().end());
+    RunPlain(state, plain);
+}
+void BM_PlainCLoopPicture(benchmark::State& state) {
+    PlainOnWindow(state, PaintedWindow(assets::GreetingPictureData()));
+}
+void BM_PlainCLoopPictureWithMessage(benchmark::State& state) {
+    PlainOnWindow(state, PaintedWindow(WithMessage()));
 }
 
 void BM_SeedBlack(benchmark::State& state) {
@@ -155,6 +207,8 @@ void BM_SeedOneBlackPixel(benchmark::State& state) {
 // 100,000 steps per run, as the yardstick is quoted: averages over snow that piles up.
 BENCHMARK(BM_StepBlack)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepObstacles)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepPicture)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepPictureWithMessage)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCLoopBlack<DriftCode::Branching>)
     ->Name("BM_PlainCLoopBlack")
     ->Iterations(100000)
@@ -163,6 +217,8 @@ BENCHMARK(BM_PlainCLoopBlack<DriftCode::Branchless>)
     ->Name("BM_PlainCLoopBranchlessDriftBlack")
     ->Iterations(100000)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCLoopPicture)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCLoopPictureWithMessage)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeedBlack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeedOneBlackPixel)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
