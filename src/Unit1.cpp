@@ -26,7 +26,7 @@ TForm1::TForm1() : TForm("Form1") {
 }
 
 const platform::FormDescription& TForm1::Description() const {
-    return SkyMessage.Empty() ? Form1Description() : description_;
+    return picture_.empty() ? Form1Description() : description_;
 }
 
 platform::TNotifyEvent TForm1::MethodAddress(const std::string& name) {

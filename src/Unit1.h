@@ -38,8 +38,8 @@ protected:
     void BindField(platform::TComponent& component) override;
 
 private:
-    // Image1's picture with SkyMessage drawn in, and the description that carries it; both
-    // unused without a message.
+    // Image1's picture with SkyMessage, as it was when the form was made, drawn in; and the
+    // description that carries it. Both empty without a message.
     std::vector<std::uint8_t> picture_;
     platform::FormDescription description_;
 };

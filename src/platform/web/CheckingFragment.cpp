@@ -97,8 +97,8 @@ CheckingRequest ReadCheckingFragment(std::string_view fragment) {
     if (!parameters) {
         return {std::nullopt, 0, std::nullopt,
                 Quoted(fragment) +
-                    " is neither a checking run (#seed=N&ticks=T) nor a message "
-                    "(#message=TEXT), nor both: " +
+                    " is not a checking run (#seed=N&ticks=T), a message (#message=TEXT) or "
+                    "both: " +
                     asIs};
     }
     CheckingRequest request;

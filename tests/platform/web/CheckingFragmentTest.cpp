@@ -37,13 +37,13 @@ TEST(CheckingFragment, SeedTicksAndNotes) {
         {"#seed=&ticks=5", std::nullopt, 0, "is not a checking run"},
         {"#seed=1&ticks=", std::nullopt, 0, "is not a checking run"},
         {"#seed=-1&ticks=5", std::nullopt, 0, "is not a checking run"},
-        {"#seed=1&ticks=5&more", std::nullopt, 0, "is neither a checking run"},
-        {"#seed=1&ticks=5&seed=2", std::nullopt, 0, "is neither a checking run"},
+        {"#seed=1&ticks=5&more", std::nullopt, 0, "a message (#message=TEXT) or both"},
+        {"#seed=1&ticks=5&seed=2", std::nullopt, 0, "a message (#message=TEXT) or both"},
         {"#ticks=5&seed=1", 1, 5, ""},
         {"#seed=1", std::nullopt, 0, "is not a checking run"},
         {"#seed=+1&ticks=1e3", std::nullopt, 0, "is not a checking run"},
-        {"#bonne-annee", std::nullopt, 0, "#bonne-annee is neither a checking run"},
-        {"seed=1&ticks=5", std::nullopt, 0, "is neither a checking run"},
+        {"#bonne-annee", std::nullopt, 0, "#bonne-annee is not a checking run"},
+        {"seed=1&ticks=5", std::nullopt, 0, "a message (#message=TEXT) or both"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
@@ -79,8 +79,8 @@ TEST(CheckingFragment, AMessageInAnyPlaceBesideTheRun) {
         {"#message=%zz", std::nullopt, std::nullopt, "is not percent-encoded"},
         {"#message=%4", std::nullopt, std::nullopt, "is not percent-encoded"},
         {"#message=hi&seed=3", "hi", std::nullopt, "is not a checking run"},
-        {"#message=a&message=b", std::nullopt, std::nullopt, "is neither"},
-        {"#message", std::nullopt, std::nullopt, "is neither"},
+        {"#message=a&message=b", std::nullopt, std::nullopt, "a message (#message=TEXT) or both"},
+        {"#message", std::nullopt, std::nullopt, "a message (#message=TEXT) or both"},
     };
     for (const MessageCase& c : cases) {
         SCOPED_TRACE(c.fragment);
