@@ -212,7 +212,7 @@ TEST_F(Unit1Test, WithoutAMessageImage1ShowsTheBuiltInPicture) {
 // The message is part of the picture, so the snow finds its letters as it finds every other
 // shape: it piles up on them.
 TEST_F(Unit1Test, AMessageIsPartOfThePictureAndCatchesSnow) {
-    SkyMessage = message::ReadMessage("Bonne ann\xc3\xa9" "e !");
+    SkyMessage = message::ReadMessage("Bonne année !");
     std::set<std::pair<int, int>> letters;
     message::ForEachMessagePixel(SkyMessage, [&](int x, int y) { letters.insert({x, y + 8}); });
     Build();

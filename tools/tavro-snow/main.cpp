@@ -102,8 +102,8 @@ void RunOnSurface(const tavrosnow::Options& options, Outputs& outputs) {
         StepWithProgress(options.ticks, [&] { snow::MoveFlakes(field, surface, random); });
     }
     if (outputs.out) {
-        WritePixels(*outputs.out, *options.out, surface.Width(), surface.Height(),
-                    surface.Width(), surface.Pixels().data());
+        WritePixels(*outputs.out, *options.out, surface.Width(), surface.Height(), surface.Width(),
+                    surface.Pixels().data());
     }
     if (outputs.flakes) {
         WriteFlakes(*outputs.flakes, field);
