@@ -57,9 +57,9 @@ snow::MemorySurface PaintedWindow(std::span<const std::uint8_t> pictureData) {
 
 // The greeting's picture with two full lines of message in its sky.
 std::vector<std::uint8_t> WithMessage() {
-    const auto message = message::ReadMessage(
-        "Bonne année 2027 à toute la famille, et plein de bonheur !\n"
-        "Joyeux Noël, chers amis, et meilleurs vœux de nous quatre");
+    const auto message =
+        message::ReadMessage("Bonne année 2027 à toute la famille, et plein de bonheur !\n"
+                             "Joyeux Noël, chers amis, et meilleurs vœux de nous quatre");
     return message::DrawIntoPicture(assets::GreetingPictureData(), message);
 }
 
