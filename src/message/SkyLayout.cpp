@@ -22,12 +22,12 @@ std::size_t CharactersThatFit() {
 
 Layout LayOut(const Message& message) {
     Layout layout;
-    if (message.Empty()) {
-        return layout;
-    }
     std::size_t longest = 0;
     for (const auto& line : message.lines) {
         longest = std::max(longest, line.size());
+    }
+    if (message.Empty() || message.lines.size() > MaxLines || longest > CharactersThatFit()) {
+        return layout;
     }
     const auto width = [&](std::size_t characters, int scale) {
         return static_cast<int>(characters) * assets::MessageFont().width * scale;

@@ -33,7 +33,7 @@ struct Layout {
 };
 
 // The largest whole scale at which every line fits the sky, each line centred and the lines
-// together centred from top to bottom. A scale of 0 when they do not fit at all.
+// together centred from top to bottom. A scale of 0 and no origins when they do not fit at all.
 Layout LayOut(const Message& message);
 
 // How many characters fit on a line at the smallest scale, which holds two lines.
@@ -43,7 +43,7 @@ std::size_t CharactersThatFit();
 template <class Pixel> void ForEachMessagePixel(const Message& message, Pixel&& pixel) {
     const Layout layout = LayOut(message);
     const assets::BitmapFont& font = assets::MessageFont();
-    for (std::size_t line = 0; line < message.lines.size(); ++line) {
+    for (std::size_t line = 0; line < layout.lineOrigins.size(); ++line) {
         int left = layout.lineOrigins[line].x;
         const int top = layout.lineOrigins[line].y;
         for (const char32_t c : message.lines[line]) {

@@ -63,6 +63,14 @@ TEST(SkyLayout, OneLineAtTwiceTheFontTwoLinesAtItsSize) {
     EXPECT_EQ(two.lineOrigins[1].y - two.lineOrigins[0].y,
               assets::MessageFont().height + message::LineGap);
     EXPECT_EQ(message::LayOut(Message{}).scale, 0);
+    // Made by hand past what ReadMessage lets through: nothing to draw, nowhere.
+    for (const Message& unfit :
+         {Message{{std::u32string(62, U'W')}}, Message{{U"a", U"b", U"c"}}}) {
+        EXPECT_EQ(message::LayOut(unfit).scale, 0);
+        int drawn = 0;
+        message::ForEachMessagePixel(unfit, [&](int, int) { ++drawn; });
+        EXPECT_EQ(drawn, 0);
+    }
 }
 
 TEST(SkyLayout, CentresEachLineOnThePicturesMiddleColumn) {
