@@ -19,9 +19,6 @@ MediaOutput::MediaOutput(const char* muxer, const std::filesystem::path& path) {
     const std::string url = "file:" + path.string();
     Check(avformat_alloc_output_context2(&context_, nullptr, muxer, url.c_str()),
           std::string("no ") + muxer + " muxer");
-    // Hold every stream's packets until all have some, however far apart: the sound is
-    // written whole before the pictures, and must still be interleaved with them.
-    context_->max_interleave_delta = 0;
 }
 
 MediaOutput::~MediaOutput() {
@@ -45,15 +42,25 @@ void MediaOutput::Open(const char* muxerOptions) {
     CheckWrite(result);
 }
 
-int MediaOutput::AddStream(const AVCodecContext& encoder) {
+AVStream& MediaOutput::NewStream(AVRational timeBase) {
     AVStream* stream = avformat_new_stream(context_, nullptr);
     if (stream == nullptr) {
         throw RecordError("out of memory for a stream");
     }
-    Check(avcodec_parameters_from_context(stream->codecpar, &encoder),
-          "cannot describe the stream");
-    stream->time_base = encoder.time_base;
-    return stream->index;
+    stream->time_base = timeBase;
+    return *stream;
+}
+
+int MediaOutput::AddStream(const AVCodecContext& encoder) {
+    AVStream& stream = NewStream(encoder.time_base);
+    Check(avcodec_parameters_from_context(stream.codecpar, &encoder), "cannot describe the stream");
+    return stream.index;
+}
+
+int MediaOutput::AddStream(const AVCodecParameters& parameters, AVRational timeBase) {
+    AVStream& stream = NewStream(timeBase);
+    Check(avcodec_parameters_copy(stream.codecpar, &parameters), "cannot describe the stream");
+    return stream.index;
 }
 
 void MediaOutput::Write(AVPacket& packet, AVRational timeBase, int stream) {

@@ -25,6 +25,8 @@ public:
     void Open(const char* muxerOptions);
     // A stream for what the encoder makes; its index.
     int AddStream(const AVCodecContext& encoder);
+    // A stream of packets so described, in that time base; its index.
+    int AddStream(const AVCodecParameters& parameters, AVRational timeBase);
     // Sends one encoded packet, in the given time base, to the stream to be interleaved;
     // takes its data.
     void Write(AVPacket& packet, AVRational timeBase, int stream);
@@ -32,6 +34,8 @@ public:
     void Finish();
 
 private:
+    AVStream& NewStream(AVRational timeBase);
+
     AVFormatContext* context_ = nullptr;
     bool open_ = false;
 };

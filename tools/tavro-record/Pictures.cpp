@@ -46,10 +46,10 @@ public:
 
     [[nodiscard]] AVPixelFormat Format() const override { return AV_PIX_FMT_YUV420P; }
 
-    AVFrame& From(const snow::MemorySurface& surface) override {
+    AVFrame& From(const CanvasPixels& canvas) override {
         // The encoder may still hold the last picture: then this is a copy of it.
         Check(av_frame_make_writable(frame_.get()), "no memory for a picture");
-        changes_.Look(surface, colours_, [&](int x, int y, std::uint32_t index) {
+        changes_.Look(canvas, colours_, [&](int x, int y, std::uint32_t index) {
             FillBlock(*frame_, 0, x, y, scale_, luma_[index]);
             FillBlock(*frame_, 1, x, y, scale_ / 2, blue_[index]);
             FillBlock(*frame_, 2, x, y, scale_ / 2, red_[index]);
@@ -114,9 +114,9 @@ public:
 
     [[nodiscard]] AVPixelFormat Format() const override { return AV_PIX_FMT_PAL8; }
 
-    AVFrame& From(const snow::MemorySurface& surface) override {
+    AVFrame& From(const CanvasPixels& canvas) override {
         Check(av_frame_make_writable(frame_.get()), "no memory for a picture"); // keeps the palette
-        changes_.Look(surface, colours_, [&](int x, int y, std::uint32_t index) {
+        changes_.Look(canvas, colours_, [&](int x, int y, std::uint32_t index) {
             FillBlock(*frame_, 0, x, y, scale_, static_cast<std::uint8_t>(index));
         });
         return *frame_;

@@ -3,19 +3,18 @@
 
 #include "Ffmpeg.h"
 #include "SurfaceColours.h"
-#include "snow/MemorySurface.h"
 
 #include <memory>
 
 namespace tavrorecord {
 
-// Turns the surface into the encoder's pictures, each surface pixel a scale-by-scale block.
+// Turns the canvas into the encoder's pictures, each canvas pixel a scale-by-scale block.
 class Pictures {
 public:
     virtual ~Pictures() = default;
     [[nodiscard]] virtual AVPixelFormat Format() const = 0;
-    // The picture of the surface as it stands; valid until the next call.
-    virtual AVFrame& From(const snow::MemorySurface& surface) = 0;
+    // The picture of the canvas as it stands; valid until the next call.
+    virtual AVFrame& From(const CanvasPixels& canvas) = 0;
 };
 
 // Both take the colours the surface can hold and its size, and write only the pixels that

@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "Record.h"
 
+#include "BoundedQueue.h"
+#include "GifFrames.h"
+#include "HeadlessGreeting.h"
 #include "MediaOutput.h"
+#include "PacketInterleaver.h"
 #include "Pictures.h"
+#include "RecordingMedia.h"
 #include "SoundFrames.h"
 #include "StreamEncoder.h"
 #include "SurfaceColours.h"
+#include "Unit1.h"
 #include "cli/Progress.h"
 #include "music/OfflineRender.h"
-#include "snowscene/GreetingScene.h"
-#include "snowscene/PaintedWindow.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
+#include <cmath>
 #include <future>
 #include <malloc.h>
 #include <optional>
@@ -30,7 +33,6 @@ struct ContainerCodecs {
     const char* audio;
     const char* audioOptions;
     int audioBitRate;
-    std::uint64_t runs; // encoders side by side, at the most
 };
 
 // x264 superfast at quality 17 and realtime VP9 keep the snow's one-pixel flakes within 40 dB
@@ -42,31 +44,32 @@ ContainerCodecs CodecsOf(Container container) {
     case Container::Mp4:
         return {.muxer = "mp4",
                 .video = "libx264",
-                .videoOptions =
-                    "preset=superfast:crf=17:threads=2:profile=high:x264-params=sliced-threads=1",
+                .videoOptions = "preset=veryfast:crf=18:aq-mode=0:g=1000:bf=3:subq=3:refs=2:rc-"
+                                "lookahead=5:threads=4:"
+                                "profile=high:x264-params=sync-lookahead=0",
                 .audio = "aac",
                 .audioOptions = "aac_coder=fast",
-                .audioBitRate = 192000,
-                .runs = 3};
+                .audioBitRate = 128000};
     case Container::WebM:
         // A libvpx encoder takes about 100 MB: one run only.
         return {.muxer = "webm",
                 .video = "libvpx-vp9",
-                .videoOptions = "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0:lag-in-frames=0",
+                .videoOptions =
+                    "deadline=realtime:cpu-used=7:tune-content=screen:crf=37:b=0:g=1000:"
+                    "row-mt=1:tile-columns=2:threads=4:lag-in-frames=0",
                 .audio = "libopus",
                 .audioOptions = "",
-                .audioBitRate = 128000,
-                .runs = 1};
+                .audioBitRate = 96000};
     case Container::Gif:
         break;
     }
+    // The pictures go to GifFrames, not to an FFmpeg encoder.
     return {.muxer = "gif",
-            .video = "gif",
+            .video = nullptr,
             .videoOptions = "",
             .audio = nullptr,
             .audioOptions = "",
-            .audioBitRate = 0,
-            .runs = 3};
+            .audioBitRate = 0};
 }
 
 // The rendered sound is float: keep it float where the encoder takes it.
@@ -79,16 +82,16 @@ AVSampleFormat FloatFormatOf(const AVCodec& codec) {
     return codec.sample_fmts[0];
 }
 
-// The frames of a recording are cut into runs encoded side by side, each from a scene of its
-// own stepped to the run's start: the snow is the same, as the seed is. A run starts on a key
-// frame; without B-frames its packets follow the last run's in order.
-constexpr std::uint64_t MinRunSeconds = 2;
+// Frames made and not yet encoded: enough to keep both sides busy, few enough to stay small.
+constexpr std::size_t FramesAhead = 3;
+// How far one stream may run ahead of the other in the file.
+constexpr AVRational StreamLead{1, 1};
 
 struct VideoSetup {
     const Options& options;
     const ContainerCodecs& codecs;
-    std::uint32_t seed;
-    SurfaceColours colours;
+    int width; // of the canvas
+    int height;
     bool gif;
     bool globalHeader;
 };
@@ -98,70 +101,71 @@ StreamEncoder VideoEncoder(const VideoSetup& setup) {
     return StreamEncoder(
         setup.codecs.video,
         [&](AVCodecContext& c) {
-            c.width = snowscene::ClientWidth * options.scale;
-            c.height = snowscene::ClientHeight * options.scale;
-            // A GIF counts its delays in hundredths of a second: one a snow step.
-            c.time_base = setup.gif ? AVRational{1, 100} : AVRational{1, options.fps};
+            c.width = setup.width * options.scale;
+            c.height = setup.height * options.scale;
+            c.time_base = AVRational{1, options.fps};
             c.framerate = {options.fps, 1};
-            c.max_b_frames = 0;
-            if (setup.gif) {
-                c.pix_fmt = AV_PIX_FMT_PAL8;
-            } else {
-                DescribeYuvColours(c);
-            }
+            DescribeYuvColours(c);
         },
         setup.codecs.videoOptions, setup.globalHeader);
 }
 
-struct Run {
-    std::uint64_t first, last; // frames first to last - 1
-    std::vector<PacketPtr> packets;
-};
-
-// Keeps an encoder's packets for the muxer, which takes them from one thread only.
-PacketSink KeepIn(std::vector<PacketPtr>& packets) {
-    return [&packets](AVPacket& packet) {
-        PacketPtr copy(av_packet_alloc());
-        if (!copy) {
-            throw RecordError("out of memory for a packet");
-        }
-        av_packet_move_ref(copy.get(), &packet);
-        packets.push_back(std::move(copy));
-    };
-}
-
-// The tune, rendered and encoded as it comes, to exactly `total` samples.
-void EncodeSound(const std::filesystem::path& tune, StreamEncoder& encoder, std::int64_t total,
-                 std::vector<PacketPtr>& packets) {
-    const PacketSink keep = KeepIn(packets);
+// The tune, rendered and encoded as it comes after `silence` samples, to exactly `total`.
+void EncodeSound(const std::filesystem::path& tune, std::int64_t silence, StreamEncoder& encoder,
+                 std::int64_t total, const PacketSink& sink) {
     SoundFrames frames(SampleRate, 2, encoder.Context(), total);
+    const std::vector<float> quiet(2 * 1024, 0.0F);
+    for (std::int64_t left = silence; left > 0; left -= 1024) {
+        frames.Add(std::span(quiet).first(
+                       static_cast<std::size_t>(2 * std::min<std::int64_t>(left, 1024))),
+                   encoder, sink);
+    }
     music::RenderTuneOffline(tune.string(), SampleRate, [&](std::span<const float> block) {
-        frames.Add(block, encoder, keep);
+        frames.Add(block, encoder, sink);
     });
-    frames.Finish(encoder, keep);
-    encoder.Send(nullptr, keep);
+    frames.Finish(encoder, sink);
+    encoder.Send(nullptr, sink);
     // The synthesiser and its SoundFont are gone: their memory goes back while the pictures go on.
     malloc_trim(0);
 }
 
-void EncodeRun(const VideoSetup& setup, StreamEncoder& encoder, Run& run,
-               std::atomic<std::uint64_t>& done) {
-    const int fps = setup.options.fps;
-    const int scale = setup.options.scale;
-    snowscene::GreetingScene scene(setup.seed, setup.options.message);
-    const auto pictures =
-        setup.gif
-            ? PalettePictures(setup.colours, snowscene::ClientWidth, snowscene::ClientHeight, scale)
-            : YuvPictures(setup.colours, snowscene::ClientWidth, snowscene::ClientHeight, scale);
-    const PacketSink keep = KeepIn(run.packets);
-    for (std::uint64_t k = run.first; k < run.last; ++k) {
-        scene.StepTo(StepsAt(k, fps));
-        AVFrame& picture = pictures->From(scene.Surface());
-        picture.pts = static_cast<std::int64_t>(setup.gif ? StepsAt(k, fps) : k);
-        encoder.Send(&picture, keep);
-        ++done;
+// Encodes the frames as they come, then drains the encoder (`send` of null).
+template <class Encoder>
+void EncodeVideo(Encoder& encoder, BoundedQueue<FramePtr>& frames, const PacketSink& sink) {
+    while (std::optional<FramePtr> frame = frames.Pop()) {
+        encoder.Send(frame->get(), sink);
     }
-    encoder.Send(nullptr, keep);
+    encoder.Send(nullptr, sink);
+}
+
+// Runs `work` on a thread of its own; on failure stops the others through `stop`.
+template <class Work, class Stop> std::future<void> Spawn(Work work, Stop stop) {
+    return std::async(std::launch::async, [work = std::move(work), stop = std::move(stop)] {
+        try {
+            work();
+        } catch (...) {
+            stop();
+            throw;
+        }
+    });
+}
+
+// The first error of the threads, the cause rather than the threads it stopped.
+void RethrowFirst(std::vector<std::future<void>>& threads, std::exception_ptr producer) {
+    std::exception_ptr cause = producer;
+    for (auto& thread : threads) {
+        try {
+            thread.get();
+        } catch (const PacketInterleaver::Stopped&) {
+        } catch (...) {
+            if (!cause) {
+                cause = std::current_exception();
+            }
+        }
+    }
+    if (cause) {
+        std::rethrow_exception(cause);
+    }
 }
 
 } // namespace
@@ -176,28 +180,80 @@ std::int64_t SamplesAt(std::uint64_t frame, int fps) {
     return static_cast<std::int64_t>((frame * 2 * SampleRate + f) / (2 * f));
 }
 
-void Record(const Options& options, std::uint64_t frames,
-            const std::optional<std::filesystem::path>& tune, const std::filesystem::path& path) {
+namespace {
+
+constexpr double GifSeconds = 10;
+constexpr double SecondsAfterTune = 2;
+
+// Copies of the picture for the encoder's queue, their buffers used again once it lets go.
+class PictureCopies {
+public:
+    FramePtr Copy(const AVFrame& picture) {
+        AVFrame* free = nullptr;
+        for (const FramePtr& frame : frames_) {
+            if (av_frame_is_writable(frame.get()) != 0) {
+                free = frame.get();
+                break;
+            }
+        }
+        if (free == nullptr) {
+            FramePtr made(av_frame_alloc());
+            if (!made) {
+                throw RecordError("out of memory for a picture");
+            }
+            made->format = picture.format;
+            made->width = picture.width;
+            made->height = picture.height;
+            Check(av_frame_get_buffer(made.get(), 0), "no memory for a picture");
+            free = frames_.emplace_back(std::move(made)).get();
+        }
+        Check(av_frame_copy(free, &picture), "cannot copy a picture");
+        free->pts = picture.pts;
+        FramePtr reference(av_frame_clone(free));
+        if (!reference) {
+            throw RecordError("out of memory for a picture");
+        }
+        return reference;
+    }
+
+private:
+    std::vector<FramePtr> frames_;
+};
+
+// The recording, from inside the running program: its tune already opened and played.
+void RecordProgram(const Options& options, const ProgramTune& tune,
+                   const std::filesystem::path& path) {
     const ContainerCodecs codecs = CodecsOf(options.container);
     const bool gif = options.container == Container::Gif;
-    // Every run needs the same seed: the clock is read once, as the program reads it.
-    const std::uint32_t seed =
-        options.seed ? *options.seed
-                     : snow::MillisecondsSinceMidnightUtc(std::chrono::system_clock::now());
-    MediaOutput output(codecs.muxer, path);
-    const VideoSetup setup{
-        options, codecs,
-        seed,    SurfaceColours(snowscene::GreetingScene(seed, options.message).Surface()),
-        gif,     output.WantsGlobalHeader()};
+    const double seconds = options.seconds ? *options.seconds
+                           : gif           ? GifSeconds
+                                 : static_cast<double>(tune.lengthMs) / 1000 + SecondsAfterTune;
+    const auto frames = static_cast<std::uint64_t>(
+        std::max(1.0, std::round(seconds * static_cast<double>(options.fps))));
 
-    std::vector<StreamEncoder> encoders;
-    encoders.push_back(VideoEncoder(setup));
-    const int videoStream = output.AddStream(encoders.front().Context());
-    const AVRational videoTimeBase = encoders.front().Context().time_base;
+    const platform::TControlCanvas& canvas = Form1->Canvas();
+    const CanvasPixels pixels{canvas.Bits(), canvas.Width(), canvas.Height(), canvas.Stride()};
+    MediaOutput output(codecs.muxer, path);
+    const VideoSetup setup{options,       codecs, pixels.width,
+                           pixels.height, gif,    output.WantsGlobalHeader()};
+
+    const SurfaceColours colours(pixels);
+    const int width = pixels.width * options.scale;
+    const int height = pixels.height * options.scale;
+    std::optional<StreamEncoder> video;
+    std::optional<GifFrames> gifFrames;
+    // A GIF counts its delays in hundredths of a second: one a snow step.
+    const AVRational videoTimeBase = gif ? AVRational{1, 100} : AVRational{1, options.fps};
+    const int videoStream =
+        gif ? output.AddStream(
+                  gifFrames.emplace(width, height, static_cast<int>(colours.Colours().size()))
+                      .Parameters(),
+                  videoTimeBase)
+            : output.AddStream(video.emplace(VideoEncoder(setup)).Context());
 
     std::optional<StreamEncoder> audio;
     int audioStream = -1;
-    if (tune && codecs.audio != nullptr) {
+    if (options.music && tune.playedAtMs && codecs.audio != nullptr) {
         audio.emplace(
             codecs.audio,
             [&](AVCodecContext& c) {
@@ -219,51 +275,92 @@ void Record(const Options& options, std::uint64_t frames,
                 : options.container == Container::Mp4 ? "movflags=+faststart"
                                                       : "");
 
-    std::vector<PacketPtr> soundPackets;
-    std::future<void> sound;
+    PacketInterleaver interleaver(output, audio ? 2 : 1, StreamLead);
+    BoundedQueue<FramePtr> made(FramesAhead);
+    const auto stopAll = [&] {
+        interleaver.Stop();
+        made.Stop();
+    };
+    std::vector<std::future<void>> threads;
+    threads.push_back(Spawn(
+        [&] {
+            const PacketSink sink = [&](AVPacket& p) {
+                interleaver.Put(videoStream, p, videoTimeBase);
+            };
+            if (gif) {
+                EncodeVideo(*gifFrames, made, sink);
+            } else {
+                EncodeVideo(*video, made, sink);
+            }
+            interleaver.End(videoStream);
+        },
+        stopAll));
     if (audio) {
-        sound = std::async(std::launch::async, [&] {
-            EncodeSound(*tune, *audio, SamplesAt(frames, options.fps), soundPackets);
-        });
+        const auto silence = static_cast<std::int64_t>(*tune.playedAtMs * SampleRate / 1000);
+        threads.push_back(Spawn(
+            [&, silence] {
+                EncodeSound(tune.path, silence, *audio, SamplesAt(frames, options.fps),
+                            [&](AVPacket& p) {
+                                interleaver.Put(audioStream, p, audio->Context().time_base);
+                            });
+                interleaver.End(audioStream);
+            },
+            stopAll));
     }
 
-    const std::uint64_t runs = std::clamp<std::uint64_t>(
-        frames / (MinRunSeconds * static_cast<std::uint64_t>(options.fps)), 1, codecs.runs);
-    std::vector<Run> parts;
-    for (std::uint64_t i = 0; i < runs; ++i) {
-        parts.push_back({frames * i / runs, frames * (i + 1) / runs, {}});
-        if (i > 0) {
-            encoders.push_back(VideoEncoder(setup));
+    // This thread runs the program and turns its canvas into pictures, in order: frame k is
+    // the canvas after StepsAt(k) ticks of Timer1.
+    std::exception_ptr producerError;
+    try {
+        const auto pictures =
+            gif ? PalettePictures(colours, pixels.width, pixels.height, options.scale)
+                : YuvPictures(colours, pixels.width, pixels.height, options.scale);
+        PictureCopies copies;
+        cli::Progress progress(frames, "frames");
+        std::uint64_t ticks = 0;
+        for (std::uint64_t k = 0; k < frames; ++k) {
+            AdvanceTicks(StepsAt(k, options.fps) - ticks);
+            ticks = StepsAt(k, options.fps);
+            AVFrame& picture = pictures->From(pixels);
+            picture.pts = static_cast<std::int64_t>(gif ? ticks : k);
+            if (!made.Push(copies.Copy(picture))) {
+                break; // an encoder failed: its error is the one to tell
+            }
+            progress.Advance(k + 1, 16);
         }
+        made.Close();
+    } catch (...) {
+        producerError = std::current_exception();
+        stopAll();
     }
-    std::atomic<std::uint64_t> done{0};
-    std::vector<std::future<void>> running;
-    for (std::uint64_t i = 0; i < runs; ++i) {
-        running.push_back(std::async(std::launch::async,
-                                     [&, i] { EncodeRun(setup, encoders[i], parts[i], done); }));
-    }
-    cli::Progress progress(frames, "frames");
-    for (std::uint64_t i = 0; i < runs; ++i) {
-        while (running[i].wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-            progress.Advance(done, 1);
-        }
-    }
-    if (sound.valid()) {
-        sound.get();
-        // The muxer holds the sound's packets (a few MB) until the pictures catch up.
-        for (PacketPtr& packet : soundPackets) {
-            output.Write(*packet, audio->Context().time_base, audioStream);
-        }
-        soundPackets.clear();
-    }
-    for (std::uint64_t i = 0; i < runs; ++i) {
-        running[i].get(); // a run's error, in the order of the runs
-        for (PacketPtr& packet : parts[i].packets) {
-            output.Write(*packet, videoTimeBase, videoStream);
-        }
-        parts[i].packets.clear();
-    }
+    RethrowFirst(threads, producerError);
     output.Finish();
+}
+
+} // namespace
+
+std::optional<std::string> Record(const Options& options, const std::filesystem::path& path) {
+    Random.FixedSeed = options.seed;
+    SkyMessage = options.message;
+    const auto tune = std::make_shared<ProgramTune>();
+    std::exception_ptr failed;
+    const auto startupFailure =
+        RunHeadless({"tavro-record",
+                     [&](music::MediaHost) -> std::shared_ptr<music::MediaSystem> {
+                         return std::make_shared<RecordingMediaSystem>(tune);
+                     },
+                     true,
+                     [&] {
+                         try {
+                             RecordProgram(options, *tune, path);
+                         } catch (...) {
+                             failed = std::current_exception();
+                         }
+                     }});
+    if (failed) {
+        std::rethrow_exception(failed);
+    }
+    return startupFailure;
 }
 
 } // namespace tavrorecord

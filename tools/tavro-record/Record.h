@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tavrorecord {
 
@@ -17,12 +18,15 @@ inline constexpr int SampleRate = 48000;
 [[nodiscard]] std::uint64_t StepsAt(std::uint64_t frame, int fps);
 [[nodiscard]] std::int64_t SamplesAt(std::uint64_t frame, int fps);
 
-// Renders `frames` frames of the greeting (and the sound of `tune`, when given) into the file
-// at `path`, in the container of the options. The pictures are encoded in runs side by side
-// (three for MP4 and GIF, one for WebM, whose encoder is large); the tune is rendered and
-// encoded beside them, block by block, so that it never holds more than a block of sound.
-// Throws RecordError, and OutputWriteError when the file cannot take the bytes.
-void Record(const Options& options, std::uint64_t frames,
-            const std::optional<std::filesystem::path>& tune, const std::filesystem::path& path);
+// Runs the greeting on the headless backend and records it into the file at `path`, in the
+// container of the options: by default the tune's length and 2 s (10 s for a GIF). One program
+// makes the frames in order while the encoders work on threads of their own; the tune is
+// rendered from the moment the program plays it and encoded beside them, block by block, and
+// every packet is written as it comes, interleaved by time, so that the memory held does not
+// grow with the length and a write error stops the run at once. The text of the start-up
+// failure box, word for word, when the program could not start. Throws RecordError, and
+// OutputWriteError when the file cannot take the bytes.
+[[nodiscard]] std::optional<std::string> Record(const Options& options,
+                                                const std::filesystem::path& path);
 
 } // namespace tavrorecord

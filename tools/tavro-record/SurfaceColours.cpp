@@ -4,11 +4,15 @@
 #include "Ffmpeg.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tavrorecord {
 
-SurfaceColours::SurfaceColours(const snow::MemorySurface& painted)
-    : colours_(painted.Pixels().begin(), painted.Pixels().end()) {
+SurfaceColours::SurfaceColours(const CanvasPixels& painted) {
+    for (int y = 0; y < painted.height; ++y) {
+        std::transform(painted.Row(y), painted.Row(y) + painted.width, std::back_inserter(colours_),
+                       CanvasPixels::ColourOf);
+    }
     colours_.push_back(snow::SnowColour);
     std::sort(colours_.begin(), colours_.end());
     colours_.erase(std::unique(colours_.begin(), colours_.end()), colours_.end());

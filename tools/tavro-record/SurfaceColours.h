@@ -2,20 +2,32 @@
 #pragma once
 
 #include "snow/Colour.h"
-#include "snow/MemorySurface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace tavrorecord {
 
-// Every colour the surface can hold: those of the painted window and white, the snow's
+// The pixels of the program's canvas: rows top first, `stride` pixels apart, each a colour
+// with a top byte that is not part of it.
+struct CanvasPixels {
+    const std::uint32_t* bits;
+    int width;
+    int height;
+    std::ptrdiff_t stride;
+
+    [[nodiscard]] const std::uint32_t* Row(int y) const { return bits + y * stride; }
+    [[nodiscard]] static snow::TColor ColourOf(std::uint32_t pixel) { return pixel & 0xFFFFFFu; }
+};
+
+// Every colour the canvas can hold: those of the painted window and white, the snow's
 // one colour (it writes black too, which the ground already has). Sorted: a colour's place
 // is its index.
 class SurfaceColours {
 public:
-    explicit SurfaceColours(const snow::MemorySurface& painted);
+    explicit SurfaceColours(const CanvasPixels& painted);
 
     [[nodiscard]] const std::vector<snow::TColor>& Colours() const { return colours_; }
     // Throws RecordError for a colour the painted window did not have.
@@ -27,36 +39,37 @@ private:
     std::uint32_t lastIndex_ = 0;
 };
 
-// What changed on the surface since the last look: every pixel the first time.
+// What changed on the canvas since the last look: every pixel the first time.
 class SurfaceChanges {
 public:
     // Calls changed(x, y, index) for each pixel whose colour differs from the last look.
     template <class Changed>
-    void Look(const snow::MemorySurface& surface, SurfaceColours& colours, Changed&& changed) {
-        const auto pixels = surface.Pixels();
-        const bool first = last_.size() != pixels.size();
+    void Look(const CanvasPixels& canvas, SurfaceColours& colours, Changed&& changed) {
+        const auto width = static_cast<std::size_t>(canvas.width);
+        const std::size_t size = width * static_cast<std::size_t>(canvas.height);
+        const bool first = last_.size() != size;
         if (first) {
-            last_.assign(pixels.size(), snow::CLR_INVALID);
+            last_.assign(size, 0);
         }
-        const auto width = static_cast<std::size_t>(surface.Width());
-        for (std::size_t row = 0; row < pixels.size(); row += width) {
+        for (int y = 0; y < canvas.height; ++y) {
+            const std::uint32_t* pixels = canvas.Row(y);
+            std::uint32_t* last = &last_[static_cast<std::size_t>(y) * width];
             // Most rows hold no flake that moved: one block compare passes them.
-            if (!first &&
-                std::memcmp(&pixels[row], &last_[row], width * sizeof(snow::TColor)) == 0) {
+            if (!first && std::memcmp(pixels, last, width * sizeof(snow::TColor)) == 0) {
                 continue;
             }
             for (std::size_t x = 0; x < width; ++x) {
-                if (pixels[row + x] != last_[row + x]) {
-                    last_[row + x] = pixels[row + x];
-                    changed(static_cast<int>(x), static_cast<int>(row / width),
-                            colours.IndexOf(pixels[row + x]));
+                if (first || pixels[x] != last[x]) {
+                    last[x] = pixels[x];
+                    changed(static_cast<int>(x), y,
+                            colours.IndexOf(CanvasPixels::ColourOf(pixels[x])));
                 }
             }
         }
     }
 
 private:
-    std::vector<snow::TColor> last_;
+    std::vector<std::uint32_t> last_;
 };
 
 } // namespace tavrorecord

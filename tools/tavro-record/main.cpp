@@ -3,47 +3,33 @@
 #include "Ffmpeg.h"
 #include "Options.h"
 #include "Record.h"
-#include "Tune.h"
 #include "cli/SafeOutput.h"
+#include "music/MediaFile.h"
 
-#include <cmath>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double GifSeconds = 10;
-constexpr double SecondsAfterTune = 2;
-
 void Run(const tavrorecord::Options& options) {
-    using namespace tavrorecord;
-    const bool gif = options.container == Container::Gif;
-    std::optional<Tune> tune;
-    if (options.music || (!options.seconds && !gif)) {
-        tune = FindTune();
-    }
-    const double seconds = options.seconds ? *options.seconds
-                           : gif           ? GifSeconds
-                                 : static_cast<double>(tune->lengthMs) / 1000 + SecondsAfterTune;
-    const auto frames = static_cast<std::uint64_t>(
-        std::max(1.0, std::round(seconds * static_cast<double>(options.fps))));
-
-    std::optional<std::filesystem::path> music;
-    if (options.music) {
-        music = tune->path;
-    }
-
     // The program reads the tune wherever it finds one, even for a silent recording.
     std::vector<std::filesystem::path> inputs;
-    if (const auto found = TunePath()) {
+    if (const auto found = music::FindMediaFile("music.mid", music::DefaultMediaFolders())) {
         inputs.push_back(*found);
     }
     cli::SafeOutput output(options.out, inputs);
+    std::optional<std::string> startupFailure;
     try {
-        Record(options, frames, music, output.WritePath());
-    } catch (const OutputWriteError& e) {
+        startupFailure = tavrorecord::Record(options, output.WritePath());
+    } catch (const tavrorecord::OutputWriteError& e) {
         output.Fail(e.what());
+    }
+    if (startupFailure) {
+        // The box the program would show, on one line.
+        std::replace(startupFailure->begin(), startupFailure->end(), '\n', ' ');
+        throw tavrorecord::RecordError(*startupFailure);
     }
     output.Commit();
 }

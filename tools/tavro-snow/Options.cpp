@@ -62,11 +62,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (!options.out && !options.flakes) {
         throw cli::UsageError("nothing to write: give --out, --flakes or both");
     }
-    const bool program = options.background == "picture";
-    if (program && (options.size || options.outer)) {
-        throw cli::UsageError("--size and --outer do not apply to the program's window");
-    }
-    if (!program && options.message) {
+    if (options.message && options.background != "picture") {
         throw cli::UsageError("--message writes in the program's sky: it needs --background "
                               "picture");
     }

@@ -33,8 +33,8 @@ inline constexpr cli::Tool Tool{
     "[--ticks N] [--out PATH] [--flakes PATH] [--no-snow] [--message TEXT]; picture runs the "
     "program's own window, which --size and --outer do not apply to and --message writes in"};
 
-// At least one of --out and --flakes; --message only with --background picture, and
-// --size and --outer only without. Throws cli::UsageError naming what is wrong.
+// At least one of --out and --flakes; --message only with --background picture. Throws
+// cli::UsageError naming what is wrong.
 Options ParseOptions(const std::vector<std::string>& args);
 
 } // namespace tavrosnow

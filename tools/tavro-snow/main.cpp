@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,35 +26,21 @@
 
 namespace {
 
-// Both outputs are refused or begun before the run, so neither replaces the other, the
-// background, or anything after a long run.
-struct Outputs {
-    std::optional<cli::SafeOutput> out;
-    std::optional<cli::SafeOutput> flakes;
+// Rows of pixels top first, stride apart, each 0x..BBGGRR.
+struct Pixels {
+    int width;
+    int height;
+    std::ptrdiff_t stride;
+    const std::uint32_t* rows;
 };
 
-void OpenOutputs(const tavrosnow::Options& options, Outputs& outputs) {
-    std::vector<std::filesystem::path> runFiles;
-    if (options.background != "black" && options.background != "picture") {
-        runFiles.emplace_back(options.background);
-    }
-    if (options.out) {
-        outputs.out.emplace(*options.out, runFiles);
-        runFiles.emplace_back(*options.out);
-    }
-    if (options.flakes) {
-        outputs.flakes.emplace(*options.flakes, runFiles);
-    }
-}
-
-// Rows of pixels top first, each 0x00BBGGRR, as an image file named `name`.
-void WritePixels(cli::SafeOutput& output, const std::string& name, int width, int height,
-                 std::ptrdiff_t stride, const std::uint32_t* pixels) {
-    cli::RgbImage image{width, height, {}};
-    image.rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = pixels[y * stride + x];
+void WriteSurface(cli::SafeOutput& output, const std::string& name, const Pixels& pixels) {
+    cli::RgbImage image{pixels.width, pixels.height, {}};
+    image.rgb.reserve(static_cast<std::size_t>(pixels.width) *
+                      static_cast<std::size_t>(pixels.height) * 3);
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::uint32_t c = pixels.rows[y * pixels.stride + x];
             image.rgb.push_back(static_cast<std::uint8_t>(c));
             image.rgb.push_back(static_cast<std::uint8_t>(c >> 8));
             image.rgb.push_back(static_cast<std::uint8_t>(c >> 16));
@@ -82,6 +67,21 @@ void StepWithProgress(std::uint64_t ticks, const std::function<void()>& step) {
     }
 }
 
+struct Outputs {
+    std::optional<cli::SafeOutput> out;
+    std::optional<cli::SafeOutput> flakes;
+};
+
+void Write(Outputs& outputs, const tavrosnow::Options& options, const Pixels& pixels,
+           const snow::SnowField& field) {
+    if (outputs.out) {
+        WriteSurface(*outputs.out, *options.out, pixels);
+    }
+    if (outputs.flakes) {
+        WriteFlakes(*outputs.flakes, field);
+    }
+}
+
 // The snow core on a bare surface.
 void RunOnSurface(const tavrosnow::Options& options, Outputs& outputs) {
     const Form1Layout& window = Form1Geometry();
@@ -101,53 +101,47 @@ void RunOnSurface(const tavrosnow::Options& options, Outputs& outputs) {
         }
         StepWithProgress(options.ticks, [&] { snow::MoveFlakes(field, surface, random); });
     }
-    if (outputs.out) {
-        WritePixels(*outputs.out, *options.out, surface.Width(), surface.Height(), surface.Width(),
-                    surface.Pixels().data());
-    }
-    if (outputs.flakes) {
-        WriteFlakes(*outputs.flakes, field);
-    }
+    Write(outputs, options,
+          {surface.Width(), surface.Height(), surface.Width(), surface.Pixels().data()}, field);
 }
 
 // The program itself, its tune opened and never sounded. Without snow its window comes up
 // while another program keeps the focus, so nothing seeds.
 void RunProgram(const tavrosnow::Options& options, Outputs& outputs) {
     Random.FixedSeed = options.seed;
-    std::string failed; // what went wrong once the program ran
-    const auto startupFailure =
-        RunHeadless({"tavro-snow",
-                     [](music::MediaHost) { return std::make_shared<music::SilentMediaSystem>(); },
-                     !options.noSnow,
-                     [&] {
-                         try {
-                             if (!options.noSnow) {
-                                 StepWithProgress(options.ticks, [] { AdvanceTicks(1); });
-                             }
-                             const platform::TControlCanvas& canvas = Form1->Canvas();
-                             if (outputs.out) {
-                                 WritePixels(*outputs.out, *options.out, canvas.Width(),
-                                             canvas.Height(), canvas.Stride(), canvas.Bits());
-                             }
-                             if (outputs.flakes) {
-                                 WriteFlakes(*outputs.flakes, Snow);
-                             }
-                         } catch (const std::exception& e) {
-                             failed = e.what();
-                         }
-                     }});
+    std::exception_ptr failed; // once the program ran; the loop must not be left by it
+    const auto startupFailure = RunHeadless(
+        {tavrosnow::Tool.name,
+         [](music::MediaHost) { return std::make_shared<music::SilentMediaSystem>(); },
+         !options.noSnow,
+         [&] {
+             try {
+                 if (!options.noSnow) {
+                     StepWithProgress(options.ticks, [] { AdvanceTicks(1); });
+                 }
+                 const platform::TControlCanvas& canvas = Form1->Canvas();
+                 Write(outputs, options,
+                       {canvas.Width(), canvas.Height(), canvas.Stride(), canvas.Bits()}, Snow);
+             } catch (...) {
+                 failed = std::current_exception();
+             }
+         }});
     if (startupFailure) {
-        std::string line = *startupFailure;
+        std::string line = *startupFailure; // the box, word for word, on one line
         std::replace(line.begin(), line.end(), '\n', ' ');
         throw std::runtime_error(line);
     }
-    if (!failed.empty()) {
-        throw std::runtime_error(failed);
+    if (failed) {
+        std::rethrow_exception(failed);
     }
 }
 
 void Run(const std::vector<std::string>& args) {
     const tavrosnow::Options options = tavrosnow::ParseOptions(args);
+    const bool program = options.background == "picture";
+    if (program && (options.size || options.outer)) {
+        throw cli::UsageError("--size and --outer do not apply to the program's window");
+    }
     if (options.message) {
         try {
             SkyMessage = message::ReadMessage(*options.message);
@@ -155,9 +149,21 @@ void Run(const std::vector<std::string>& args) {
             throw cli::UsageError(e.what());
         }
     }
+    // Both outputs are refused or begun before the run, so neither replaces the other, the
+    // background, or anything after a long run.
+    std::vector<std::filesystem::path> runFiles;
+    if (options.background != "black" && options.background != "picture") {
+        runFiles.emplace_back(options.background);
+    }
     Outputs outputs;
-    OpenOutputs(options, outputs);
-    if (options.background == "picture") {
+    if (options.out) {
+        outputs.out.emplace(*options.out, runFiles);
+        runFiles.emplace_back(*options.out);
+    }
+    if (options.flakes) {
+        outputs.flakes.emplace(*options.flakes, runFiles);
+    }
+    if (program) {
         RunProgram(options, outputs);
     } else {
         RunOnSurface(options, outputs);

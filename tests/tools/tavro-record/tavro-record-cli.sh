@@ -4,7 +4,8 @@
 #   formats  what ffprobe sees in each format: streams, size, rate, duration, fast start
 #   frames   decoded frames against tavro-snow's surface at the matching step
 #   sound    the sound is the tune as the offline render sounds it; none with --no-music
-#   outputs  usage errors, unwritable places, full disks and interrupts leave no file
+#   outputs  usage errors, unwritable places, full disks and interrupts leave no file; the
+#            file grows while the frames are made, and a full disk stops the run at once
 # usage: tavro-record-cli.sh GROUP TAVRO-RECORD TAVRO-SNOW TUNE-MATCH SHORT-TUNE.mid
 set -u
 group=$1 record=$2 snow=$3 match=$4 short_tune=$5
@@ -216,7 +217,8 @@ outputs() {
     run 0 "upper-case extension" --seconds 0.2 --scale 1 "$work/upper.GIF"
 
     # No tune where the greeting looks (a copy of the program in a folder of its own, started
-    # from an empty folder): exit 1 naming the places, no file.
+    # from an empty folder): the program cannot start, whatever is recorded. Its start-up
+    # failure box, quoted on one line, exit 1, no file.
     mkdir "$work/empty" "$work/bin"
     cp "$record" "$work/bin/"
     local data_tune
@@ -224,13 +226,15 @@ outputs() {
     if [ -e "$data_tune" ]; then
         echo "skipped: no tune anywhere ($data_tune is installed)"
     else
-        (cd "$work/empty" && "$work/bin/tavro-record" --seconds 1 x.mp4) 2>"$work/err"
-        [ $? -eq 1 ] || fail "no tune: wanted exit 1"
-        grep -q "^tavro-record: no music.mid in \., $work/bin, " "$work/err" ||
-            fail "no tune: $(cat "$work/err")"
-        only_files "$work/empty" || fail "no tune: made $(ls -A "$work/empty")"
-        (cd "$work/empty" && "$work/bin/tavro-record" --no-music --seconds 0.2 x.gif) ||
-            fail "no tune is needed for a silent recording of a given length"
+        for args in "--seconds 1 x.mp4" "--no-music --seconds 0.2 x.gif"; do
+            # shellcheck disable=SC2086
+            (cd "$work/empty" && "$work/bin/tavro-record" $args) 2>"$work/err"
+            [ $? -eq 1 ] || fail "no tune, '$args': wanted exit 1"
+            [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no tune, '$args': $(cat "$work/err")"
+            grep -qE '^tavro-record: Exception EMCIDeviceError dans le module tavro-record à [0-9A-F]{8}\. Le fichier spécifié est introuvable\. .+\.$' \
+                "$work/err" || fail "no tune, '$args': not the box's text: $(cat "$work/err")"
+            only_files "$work/empty" || fail "no tune, '$args': made $(ls -A "$work/empty")"
+        done
     fi
 
     # Unwritable and missing folders.
@@ -242,19 +246,33 @@ outputs() {
     only_files "$work/locked" || fail "an unwritable folder got files"
     run 1 "a missing folder" --no-music --seconds 0.2 "$work/none/x.gif"
 
-    # A full disk: the old file stays, no temporary is left.
-    if small_folder "$work/full"; then
-        printf 'old video' >"$work/full/keep.mp4"
-        fill_folder "$work/full"
-        run 1 "a full disk" --no-music --seconds 1 "$work/full/keep.mp4"
-        grep -q 'cannot write .*keep.mp4: No space left on device' "$work/err" ||
-            fail "a full disk: $(cat "$work/err")"
-        [ "$(cat "$work/full/keep.mp4")" = 'old video' ] || fail "a full disk changed the old file"
-        only_files "$work/full" filler keep.mp4 || fail "a full disk left: $(ls -A "$work/full")"
-        release_folder "$work/full"
-    else
-        echo "skipped: a full disk (needs root for a small tmpfs)"
-    fi
+    # A full disk, full from the start or filled by the run: the old file stays, no temporary
+    # is left, and the run stops as soon as a write fails, long before its day would end.
+    local fill file
+    for fill in full room; do
+        for file in keep.mp4 keep.webm keep.gif; do
+            if ! small_folder "$work/full"; then
+                echo "skipped: a full disk (needs root for a small tmpfs)"
+                break 2
+            fi
+            printf 'old file' >"$work/full/$file"
+            local left=()
+            if [ "$fill" = full ]; then
+                fill_folder "$work/full"
+                left+=(filler)
+            fi
+            (cd "$work/short" && timeout 60 "$record" --seconds 86400 "$work/full/$file") \
+                2>"$work/err"
+            local got=$?
+            [ "$got" -eq 1 ] || fail "a $fill disk, $file: exit $got, wanted 1 at once"
+            grep -q "cannot write .*$file: No space left on device" "$work/err" ||
+                fail "a $fill disk, $file: $(cat "$work/err")"
+            [ "$(cat "$work/full/$file")" = 'old file' ] || fail "a $fill disk changed $file"
+            only_files "$work/full" "$file" "${left[@]}" ||
+                fail "a $fill disk, $file, left: $(ls -A "$work/full")"
+            release_folder "$work/full"
+        done
+    done
 
     # Interrupted while writing: the old file stays, no temporary is left, and the run ends
     # as killed by that signal.
@@ -277,7 +295,15 @@ outputs() {
             sleep 0.1
             waited=$((waited + 1))
         done
-        sleep 0.3 # well into the frames
+        # The file grows as the frames are made, not only at the end.
+        local bytes=0
+        while [ "$bytes" -lt 100000 ] && [ $waited -lt 300 ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+            bytes=$(find "$work/stop" -maxdepth 1 -type f ! -name keep.gif -printf '%s\n' | sort -n | tail -1)
+            bytes=${bytes:-0}
+        done
+        [ "$bytes" -ge 100000 ] || fail "SIG$signal: the file held $bytes bytes after $waited tenths"
         kill -"$signal" "$pid"
         wait "$pid"
         local status=$?

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // play-midi FILE [SECONDS]: plays a Standard MIDI File once through TMediaPlayer, as the
 // greeting does, and exits at its end notice (or after SECONDS). Prints how long the open
-// took, so the open can be timed where the sound is real.
+// took, so the open can be timed where the sound is real. The loop is the platform's, through
+// Backend.h alone.
 #include "cli/Arguments.h"
 #include "cli/Numbers.h"
 #include "music/DefaultMediaSystem.h"
@@ -22,11 +23,11 @@ namespace backend = platform::backend;
 constexpr cli::Tool Tool{"play-midi", "usage: play-midi FILE [SECONDS]"};
 constexpr int MaxSeconds = 24 * 60 * 60;
 
-// Ends the loop when the system asks; an escaped error is told and ends it too.
+// The system's request to end ends the loop; an error escaping an event is told and ends it.
 struct Events final : backend::SessionEvents {
     void QuitRequested() override { backend::QuitLoop(); }
     void ErrorEscaped(const std::exception& error) override {
-        std::fprintf(stderr, "play-midi: %s\n", error.what());
+        std::fprintf(stderr, "%s: %s\n", Tool.name, error.what());
         backend::QuitLoop();
     }
 };
@@ -41,12 +42,12 @@ int main(int argc, char** argv) {
                 ? cli::ParseNumberOr<cli::UsageError>(operands[1], 0, MaxSeconds, "SECONDS")
                 : 0;
         Events events;
-        const backend::SessionHandle session = backend::OpenSession("play-midi", events);
+        const backend::SessionHandle session = backend::OpenSession(Tool.name, events);
         if (!session) {
-            throw std::runtime_error("no session to play in");
+            throw std::runtime_error("no event loop");
         }
         music::TMediaPlayer player(
-            "MediaPlayer1", music::DefaultMediaSystem({"play-midi", backend::PostToMainThread}),
+            "MediaPlayer1", music::DefaultMediaSystem({Tool.name, backend::PostToMainThread}),
             backend::PostToMainThread);
         player.FileName = operands[0];
         player.OnNotify = [](platform::TObject*) { backend::QuitLoop(); };
