@@ -63,7 +63,7 @@ std::vector<std::uint8_t> WithMessage() {
     return message::DrawIntoPicture(assets::GreetingPictureData(), message);
 }
 
-void RunSteps(benchmark::State& state, snow::MemorySurface surface) {
+template <class Surface> void RunSteps(benchmark::State& state, Surface& surface) {
     snow::SnowField field;
     auto random = snow::RandomSource::WithFixedSeed(12345);
     snow::Seed(field, surface, random, Outer.width, Outer.height);
@@ -79,27 +79,25 @@ void BM_StepCanvasBlack(benchmark::State& state) {
     canvas.RecordWrites(false);
     canvas.Resize(Client, platform::clBlack);
     canvas.SetVisibleRect({0, 0, Client.width, Client.height});
-    snow::SnowField field;
-    auto random = snow::RandomSource::WithFixedSeed(12345);
-    snow::Seed(field, canvas, random, Outer.width, Outer.height);
-    for (auto _ : state) {
-        snow::MoveFlakes(field, canvas, random);
-        benchmark::ClobberMemory();
-    }
+    RunSteps(state, canvas);
 }
 
 void BM_StepBlack(benchmark::State& state) {
-    RunSteps(state, ClientSurface());
+    snow::MemorySurface surface = ClientSurface();
+    RunSteps(state, surface);
 }
 void BM_StepObstacles(benchmark::State& state) {
-    RunSteps(state, WithObstacles());
+    snow::MemorySurface surface = WithObstacles();
+    RunSteps(state, surface);
 }
 // The greeting, and the greeting with a message in its sky: the same step on more to settle on.
 void BM_StepPicture(benchmark::State& state) {
-    RunSteps(state, PaintedWindow(assets::GreetingPictureData()));
+    snow::MemorySurface surface = PaintedWindow(assets::GreetingPictureData());
+    RunSteps(state, surface);
 }
 void BM_StepPictureWithMessage(benchmark::State& state) {
-    RunSteps(state, PaintedWindow(WithMessage()));
+    snow::MemorySurface surface = PaintedWindow(WithMessage());
+    RunSteps(state, surface);
 }
 
 // How the yardstick writes the drift: the two ifs as the step reads, or one sum of

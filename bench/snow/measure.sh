@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # tavro-snow against its yardstick, the same seeding and steps in plain C (snow_yardstick), with
 # hyperfine: on the bare black surface and on the program's window (--background picture).
+# Each writes the flakes it ends with, and nothing else.
 # Given another build's tavro-snow, that one is timed beside them. A benchmark, not a test.
 # usage: bench/snow/measure.sh <release build folder> [<other tavro-snow>] [TICKS]
 set -eu
@@ -15,11 +16,13 @@ cd "$(dirname "$tool")" # where the program finds its tune
 for mode in black picture; do
     runs=()
     if [ $mode = black ]; then
-        runs+=("$yardstick 1 $ticks" "$tool --seed 1 --ticks $ticks")
-        [ -z "$other" ] || runs+=("$other --seed 1 --ticks $ticks")
+        runs+=("$yardstick 1 $ticks --flakes" "$tool --seed 1 --ticks $ticks --flakes /dev/null")
+        [ -z "$other" ] || runs+=("$other --seed 1 --ticks $ticks --flakes /dev/null")
     else
-        runs+=("$yardstick 1 $ticks $picture" "$tool --background picture --seed 1 --ticks $ticks")
-        [ -z "$other" ] || runs+=("$other --background picture --seed 1 --ticks $ticks")
+        runs+=("$yardstick 1 $ticks $picture --flakes"
+               "$tool --background picture --seed 1 --ticks $ticks --flakes /dev/null")
+        [ -z "$other" ] ||
+            runs+=("$other --background picture --seed 1 --ticks $ticks --flakes /dev/null")
     fi
     hyperfine -N --warmup 2 --runs 15 "${runs[@]}"
 done

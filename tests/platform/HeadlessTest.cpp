@@ -6,6 +6,9 @@
 #include "PlatformFixture.h"
 #include "platform/TTimer.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace platform;
 
 namespace {
@@ -138,4 +141,21 @@ TEST_F(HeadlessTest, TheSystemsRequestToEndAndTheCloseBothQuitTheLoop) {
         application.DestroyForms();
     }
     Application = &App();
+}
+
+TEST_F(HeadlessTest, LeftAloneTheLoopFollowsTheWallClockAndWakesForATaskFromAnotherThread) {
+    headless::State().whileRunning = {};
+    int ticks = 0;
+    const backend::TimerHandle timer = backend::StartTimer(5, [&ticks] { ++ticks; });
+    const auto start = std::chrono::steady_clock::now();
+    std::thread other([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        backend::PostToMainThread([] { backend::QuitLoop(); });
+    });
+    backend::RunLoop();
+    other.join();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(40)) << "returned before the quit came";
+    EXPECT_GE(headless::State().now, 35u) << "the clock went on with the wall clock";
+    EXPECT_GE(ticks, 5) << "and the timer with it";
 }

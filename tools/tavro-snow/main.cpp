@@ -67,6 +67,18 @@ void StepWithProgress(std::uint64_t ticks, const std::function<void()>& step) {
     }
 }
 
+// The program's clock, on by so many ticks, in runs of as many as the bar is drawn for.
+void AdvanceWithProgress(std::uint64_t ticks) {
+    constexpr std::uint64_t Run = 1024;
+    cli::Progress progress(ticks, "ticks");
+    for (std::uint64_t done = 0; done < ticks;) {
+        const std::uint64_t next = std::min(ticks, done + Run);
+        AdvanceTicks(next - done);
+        done = next;
+        progress.Advance(done, Run);
+    }
+}
+
 struct Outputs {
     std::optional<cli::SafeOutput> out;
     std::optional<cli::SafeOutput> flakes;
@@ -117,7 +129,7 @@ void RunProgram(const tavrosnow::Options& options, Outputs& outputs) {
          [&] {
              try {
                  if (!options.noSnow) {
-                     StepWithProgress(options.ticks, [] { AdvanceTicks(1); });
+                     AdvanceWithProgress(options.ticks);
                  }
                  const platform::TControlCanvas& canvas = Form1->Canvas();
                  Write(outputs, options,

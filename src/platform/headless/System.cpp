@@ -4,6 +4,7 @@
 #include "platform/NativeProgram.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -45,6 +46,7 @@ struct Loop {
     std::mutex postedLock;                    // tasks may come from any thread
     std::condition_variable postedOrQuit;
     std::deque<std::function<void()>> posted;
+    std::atomic<std::size_t> postedCount{0}; // looked at without the lock, before every tick
     bool quit = false;
     int level = 0;
 };
@@ -65,12 +67,16 @@ public:
 
 bool TakePosted(std::function<void()>& task) {
     Loop& loop = TheLoop();
+    if (loop.postedCount.load(std::memory_order_acquire) == 0) {
+        return false; // one posted meanwhile is taken at the next look
+    }
     const std::lock_guard lock(loop.postedLock);
     if (loop.quit || loop.posted.empty()) {
         return false;
     }
     task = std::move(loop.posted.front());
     loop.posted.pop_front();
+    loop.postedCount.store(loop.posted.size(), std::memory_order_release);
     return true;
 }
 
@@ -100,6 +106,7 @@ void Reset() {
     Loop& loop = TheLoop();
     const std::lock_guard lock(loop.postedLock);
     loop.posted.clear();
+    loop.postedCount = 0;
     loop.quit = false;
 }
 
@@ -211,6 +218,7 @@ void QuitLoop() {
     const std::lock_guard lock(loop.postedLock);
     loop.quit = true;
     loop.posted.clear();
+    loop.postedCount = 0;
     loop.postedOrQuit.notify_one();
 }
 
@@ -222,6 +230,7 @@ void PostToMainThread(std::function<void()> task) {
     auto& loop = TheLoop();
     const std::lock_guard lock(loop.postedLock);
     loop.posted.push_back(std::move(task));
+    loop.postedCount.store(loop.posted.size(), std::memory_order_release);
     loop.postedOrQuit.notify_one();
 }
 
