@@ -22,10 +22,12 @@ function nodes(tree) {
   return [tree, ...(tree.children || []).flatMap(nodes)];
 }
 
+const isImage = (node) => node.role === 'image' || node.role === 'img'; // as Chromium versions say
+
 test('the canvas is an image whose French text says what the greeting shows', async () => {
   const { page, problems } = await open(browser, pageUrl);
   await firstFrame(page);
-  const images = nodes(await page.accessibility.snapshot()).filter((n) => n.role === 'image' || n.role === 'img');
+  const images = nodes(await page.accessibility.snapshot()).filter(isImage);
   assert.equal(images.length, 1, JSON.stringify(images));
   const text = images[0].name;
   assert.match(text, /« Bonne année ! »/);
@@ -69,7 +71,7 @@ test('a box is an alert dialog named by its caption, its focus on OK, closed wit
   assert.match(dialogs[0].description, /^Exception EMCIDeviceError dans le module sans-musique\.html/);
   assert.deepEqual(tree.filter((n) => n.focused).map((n) => [n.role, n.name]), [['button', 'OK']]);
   // Nothing but the box can be reached while it is open.
-  assert.ok(!tree.some((n) => n.role === 'image'), 'the canvas is inert behind the box');
+  assert.ok(!tree.some(isImage), 'the canvas is inert behind the box');
 
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !document.querySelector('dialog.box'));
