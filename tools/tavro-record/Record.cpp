@@ -35,31 +35,34 @@ struct ContainerCodecs {
     int audioBitRate;
 };
 
-// x264 superfast at quality 17 and realtime VP9 keep the snow's one-pixel flakes within 40 dB
-// and record faster than real time; AAC's fast coder takes half the time of its default. Two x264
-// threads a run, on slices of one frame: frame threads are faster but hold about 9 MB more a run,
-// which with the synthesiser rendering beside the pictures passes 200 MB.
+// Files to send: the picture stands still but for 151 flakes, so the bits go to the flakes. x264
+// keeps most of medium's size (B-frames, two references, a key frame every 20 s) at a fraction of
+// its time; without adaptive quantisation, which moves bits from the flat sky into the picture's
+// detail, every frame stays above 43 dB of the surface once halved at the same size. Four frame
+// threads: each more holds about 12 MB, and the synthesiser renders beside them. VP9's realtime
+// coder for screen content is as small as x264 here at a tenth of the time of its good quality.
+// AAC's fast coder takes half the time of its default.
 ContainerCodecs CodecsOf(Container container) {
     switch (container) {
     case Container::Mp4:
         return {.muxer = "mp4",
                 .video = "libx264",
-                .videoOptions = "preset=veryfast:crf=18:aq-mode=0:g=1000:bf=3:subq=3:refs=2:rc-"
-                                "lookahead=5:threads=4:"
-                                "profile=high:x264-params=sync-lookahead=0",
+                .videoOptions =
+                    "preset=veryfast:crf=18:aq-mode=0:g=1000:bf=3:b_strategy=0:subq=3:refs=2:"
+                    "me_method=dia:weightp=0:rc-lookahead=5:threads=4:profile=high:"
+                    "x264-params=sync-lookahead=0",
                 .audio = "aac",
                 .audioOptions = "aac_coder=fast",
                 .audioBitRate = 128000};
     case Container::WebM:
-        // A libvpx encoder takes about 100 MB: one run only.
         return {.muxer = "webm",
                 .video = "libvpx-vp9",
                 .videoOptions =
-                    "deadline=realtime:cpu-used=7:tune-content=screen:crf=37:b=0:g=1000:"
+                    "deadline=realtime:cpu-used=7:tune-content=screen:crf=38:b=0:g=1000:"
                     "row-mt=1:tile-columns=2:threads=4:lag-in-frames=0",
                 .audio = "libopus",
                 .audioOptions = "",
-                .audioBitRate = 96000};
+                .audioBitRate = 80000};
     case Container::Gif:
         break;
     }
