@@ -7,7 +7,7 @@
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS tavro tavro-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tavro tavro-record tavro-card RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/music.mid DESTINATION ${CMAKE_INSTALL_DATADIR}/tavro)
 # The same greeting as one web page (TAVRO_WEB_PAGE, made by make web before any install).
 install(FILES ${TAVRO_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/tavro)
@@ -37,7 +37,7 @@ add_custom_target(tavro_menu_icons ALL DEPENDS ${icon_pngs})
 
 # The manual pages name the installed tune's folder; compressed as Debian ships manual pages.
 set(manual_pages)
-foreach(page tavro tavro-record)
+foreach(page tavro tavro-record tavro-card)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/${page}.6.in ${PROJECT_BINARY_DIR}/man/${page}.6
                    @ONLY)
     add_custom_command(

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The greeting as one web page, built with emscripten. Its build runs tools of ours on the
-# build machine (embed, make-page, tune-wav, icon-png; the tests also run tavro-snow): they
-# come from a native build, through the file that build exports.
+# build machine (embed, font-data, make-page, tune-wav, icon-png; the tests also run tavro-snow
+# and tavro-card): they come from a native build, through the file that build exports.
 set(TAVRO_HOST_TOOLS ${PROJECT_SOURCE_DIR}/build/dev/host-tools.cmake
     CACHE FILEPATH "host-tools.cmake of a native build of this project")
 if(NOT EXISTS ${TAVRO_HOST_TOOLS})

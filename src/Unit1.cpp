@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
+#include "assets/Assets.h"
+#include "message/PictureMessage.h"
 #include "music/TMediaPlayer.h"
 #include "platform/Exceptions.h"
 #include "platform/TImage.h"
@@ -14,11 +16,17 @@
 TForm1* Form1 = nullptr;
 snow::SnowField Snow;
 snow::RandomSource Random;
+message::Message SkyMessage;
 
-TForm1::TForm1() : TForm("Form1") {}
+TForm1::TForm1() : TForm("Form1") {
+    if (!SkyMessage.Empty()) {
+        picture_ = message::DrawIntoPicture(assets::GreetingPictureData(), SkyMessage);
+        description_ = Form1Description(picture_);
+    }
+}
 
 const platform::FormDescription& TForm1::Description() const {
-    return Form1Description();
+    return picture_.empty() ? Form1Description() : description_;
 }
 
 platform::TNotifyEvent TForm1::MethodAddress(const std::string& name) {

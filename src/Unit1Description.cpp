@@ -8,8 +8,8 @@
 
 using platform::HandlerName;
 
-const platform::FormDescription& Form1Description() {
-    static const platform::FormDescription description{
+platform::FormDescription Form1Description(std::span<const std::uint8_t> pictureData) {
+    return {
         "Form1",
         {
             {"Left", 132},
@@ -35,7 +35,7 @@ const platform::FormDescription& Form1Description() {
                  {"Top", 8},
                  {"Width", 585},
                  {"Height", 433},
-                 {"Picture.Data", assets::GreetingPictureData()},
+                 {"Picture.Data", pictureData},
              }},
             {"TMediaPlayer",
              "MediaPlayer1",
@@ -57,5 +57,10 @@ const platform::FormDescription& Form1Description() {
              }},
         },
     };
+}
+
+const platform::FormDescription& Form1Description() {
+    static const platform::FormDescription description =
+        Form1Description(assets::GreetingPictureData());
     return description;
 }

@@ -3,7 +3,12 @@
 // repetitions and read the medians (the machines are shared):
 //   snow_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "Form1Layout.h"
+#include "assets/Assets.h"
+#include "message/Message.h"
+#include "message/PictureMessage.h"
 #include "platform/TControlCanvas.h"
+#include "platform/graphics/TPicture.h"
+#include "platform/graphics/WindowPaint.h"
 #include "snow/MemorySurface.h"
 #include "snow/RandomSource.h"
 #include "snow/Seeding.h"
@@ -39,6 +44,25 @@ snow::MemorySurface WithObstacles() {
     return s;
 }
 
+// The window as it paints, the picture's stored form in its picture control.
+snow::MemorySurface PaintedWindow(std::span<const std::uint8_t> pictureData) {
+    snow::MemorySurface s = ClientSurface();
+    platform::TPicture picture;
+    picture.ReadData(pictureData);
+    platform::PaintWindowRegion({s.Pixels().data(), s.Width(), s.Height(), s.Width(), 0},
+                                {0, 0, s.Width(), s.Height()}, {0, 0},
+                                {Form1Geometry().image1, picture.Bitmap()}, 0);
+    return s;
+}
+
+// The greeting's picture with two full lines of message in its sky.
+std::vector<std::uint8_t> WithMessage() {
+    const auto message =
+        message::ReadMessage("Bonne année 2027 à toute la famille, et plein de bonheur !\n"
+                             "Joyeux Noël, chers amis, et meilleurs vœux de nous quatre");
+    return message::DrawIntoPicture(assets::GreetingPictureData(), message);
+}
+
 template <class Surface> void RunSteps(benchmark::State& state, Surface& surface) {
     snow::SnowField field;
     auto random = snow::RandomSource::WithFixedSeed(12345);
@@ -65,6 +89,15 @@ void BM_StepBlack(benchmark::State& state) {
 }
 void BM_StepObstacles(benchmark::State& state) {
     snow::MemorySurface surface = WithObstacles();
+    RunSteps(state, surface);
+}
+// The greeting, and the greeting with a message in its sky: the same step on more to settle on.
+void BM_StepPicture(benchmark::State& state) {
+    snow::MemorySurface surface = PaintedWindow(assets::GreetingPictureData());
+    RunSteps(state, surface);
+}
+void BM_StepPictureWithMessage(benchmark::State& state) {
+    snow::MemorySurface surface = PaintedWindow(WithMessage());
     RunSteps(state, surface);
 }
 
@@ -135,8 +168,8 @@ template <DriftCode Drift> struct Plain {
     }
 };
 
-template <DriftCode Drift> void BM_PlainCLoopBlack(benchmark::State& state) {
-    Plain<Drift> plain{12345};
+// Seeds the yardstick over its pixels as the program seeds, then runs its steps.
+template <DriftCode Drift> void RunPlain(benchmark::State& state, Plain<Drift>& plain) {
     for (int i = 0; i < 151; ++i) {
         do {
             plain.fx[i] = static_cast<int>(plain.rnd(static_cast<std::uint32_t>(Outer.width)));
@@ -148,6 +181,25 @@ template <DriftCode Drift> void BM_PlainCLoopBlack(benchmark::State& state) {
         plain.step();
         benchmark::ClobberMemory();
     }
+}
+
+template <DriftCode Drift> void BM_PlainCLoopBlack(benchmark::State& state) {
+    Plain<Drift> plain{12345};
+    RunPlain(state, plain);
+}
+
+// The yardstick on the greeting's window, with and without the message: what the scene itself
+// asks of a step, whoever writes the step.
+void PlainOnWindow(benchmark::State& state, const snow::MemorySurface& window) {
+    Plain<DriftCode::Branching> plain{12345};
+    plain.px.assign(window.Pixels().begin(), window.Pixels().end());
+    RunPlain(state, plain);
+}
+void BM_PlainCLoopPicture(benchmark::State& state) {
+    PlainOnWindow(state, PaintedWindow(assets::GreetingPictureData()));
+}
+void BM_PlainCLoopPictureWithMessage(benchmark::State& state) {
+    PlainOnWindow(state, PaintedWindow(WithMessage()));
 }
 
 void BM_SeedBlack(benchmark::State& state) {
@@ -181,6 +233,8 @@ void BM_SeedOneBlackPixel(benchmark::State& state) {
 BENCHMARK(BM_StepBlack)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepObstacles)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepCanvasBlack)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepPicture)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepPictureWithMessage)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCLoopBlack<DriftCode::Branching>)
     ->Name("BM_PlainCLoopBlack")
     ->Iterations(100000)
@@ -189,6 +243,8 @@ BENCHMARK(BM_PlainCLoopBlack<DriftCode::Branchless>)
     ->Name("BM_PlainCLoopBranchlessDriftBlack")
     ->Iterations(100000)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCLoopPicture)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCLoopPictureWithMessage)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeedBlack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeedOneBlackPixel)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

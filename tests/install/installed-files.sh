@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Checks that an installed root holds exactly the greeting's files (the recorder and the
-# licence among them), with the modes a package gives them: programs 0755, data 0644,
+# Checks that an installed root holds exactly the greeting's files (the recorder, the card
+# maker and the licence among them), with the modes a package gives them: programs 0755, data 0644,
 # folders 0755. The licence is the project's own.
 # usage: installed-files.sh <root> <bundled music.mid> <web page>
 set -eu
@@ -14,6 +14,7 @@ fail() {
 }
 
 expected="755 usr/bin/tavro
+755 usr/bin/tavro-card
 755 usr/bin/tavro-record
 644 usr/share/applications/tavro.desktop
 644 usr/share/doc/tavro/copyright"
@@ -22,6 +23,7 @@ for size in 32 48 64 128 256; do
 done
 expected+="
 644 usr/share/man/man6/tavro.6.gz
+644 usr/share/man/man6/tavro-card.6.gz
 644 usr/share/man/man6/tavro-record.6.gz
 644 usr/share/metainfo/org.tavro.Tavro.metainfo.xml
 644 usr/share/tavro/music.mid
@@ -34,7 +36,7 @@ difference=$(diff <(LC_ALL=C sort -k2 <<<"$expected") <(LC_ALL=C sort -k2 <<<"$i
 odd_folders=$(cd "$root" && find . -mindepth 1 -type d ! -perm 755 -printf '%m %P\n')
 [ -z "$odd_folders" ] || fail $'folders without mode 755:\n'"$odd_folders"
 
-for program in tavro tavro-record; do
+for program in tavro tavro-record tavro-card; do
     file -b "$root/usr/bin/$program" | grep -q '^ELF .*executable' ||
         fail "usr/bin/$program is not an executable: $(file -b "$root/usr/bin/$program")"
 done

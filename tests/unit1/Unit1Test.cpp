@@ -3,12 +3,15 @@
 #include "Unit1.h"
 
 #include "Greeting.h"
+#include "assets/Assets.h"
+#include "message/SkyLayout.h"
 #include "music/TMediaPlayer.h"
 #include "platform/ClassRegistry.h"
 #include "platform/TApplication.h"
 #include "platform/TImage.h"
 #include "platform/TScreen.h"
 #include "platform/TTimer.h"
+#include "platform/graphics/TPicture.h"
 #include "platform/qt/SystemWindow.h"
 
 #include <QApplication>
@@ -16,6 +19,8 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -45,12 +50,14 @@ protected:
             [this](const platform::MessageBoxRequest& box) { boxes.push_back(box); });
         Snow = {};
         Random = {};
+        SkyMessage = {};
     }
     void TearDown() override {
         application_.reset();
         platform::Application = nullptr;
         platform::Screen = realScreen_;
         Form1 = nullptr;
+        SkyMessage = {};
     }
     void Build() {
         application_->CreateForm(Form1);
@@ -193,4 +200,39 @@ TEST_F(Unit1Test, SmallerWindowScrollsLargerShowsGround) {
     EXPECT_FALSE(window.verticalScrollBar()->isVisible());
     EXPECT_EQ(Form1->Canvas().GetPixel(650, 100), 0u);
     EXPECT_EQ(Form1->Canvas().GetPixel(100, 500), 0u);
+}
+
+TEST_F(Unit1Test, WithoutAMessageImage1ShowsTheBuiltInPicture) {
+    Build();
+    platform::TPicture builtIn;
+    builtIn.ReadData(assets::GreetingPictureData());
+    EXPECT_EQ(Form1->Image1->Picture.Bitmap()->pixels, builtIn.Bitmap()->pixels);
+}
+
+// The message is part of the picture, so the snow finds its letters as it finds every other
+// shape: it piles up on them.
+TEST_F(Unit1Test, AMessageIsPartOfThePictureAndCatchesSnow) {
+    SkyMessage = message::ReadMessage("Bonne année !");
+    std::set<std::pair<int, int>> letters;
+    message::ForEachMessagePixel(SkyMessage, [&](int x, int y) { letters.insert({x, y + 8}); });
+    Build();
+    Form1->Timer1->SetEnabled(false); // the steps below are the only ones
+    ShowAndSeed();
+    std::vector<std::pair<int, int>> tops; // letter pixels with sky above them
+    for (const auto& [x, y] : letters) {
+        ASSERT_EQ(Form1->Canvas().GetPixel(x, y), message::MessageColour) << x << "," << y;
+        if (!letters.contains({x, y - 1})) {
+            tops.emplace_back(x, y);
+        }
+    }
+    for (int tick = 0; tick < 3000; ++tick) {
+        movetavro();
+    }
+    std::size_t snowy = 0;
+    for (const auto& [x, y] : tops) {
+        EXPECT_EQ(Form1->Canvas().GetPixel(x, y), message::MessageColour);
+        snowy += Form1->Canvas().GetPixel(x, y - 1) == 0xFFFFFFu;
+    }
+    // About half of them after 3000 steps whatever the seed; holes inside letters take none.
+    EXPECT_GT(snowy * 3, tops.size()) << snowy << " of " << tops.size();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The checking run #seed=N&ticks=T leaves on the canvas exactly what tavro-snow makes of the
-// same seed and steps on the painted window, however many slices its steps take. A run of
+// same seed and steps on the painted window, however many slices its steps take, and so it
+// does with a message in the sky, the fragment's or a card's. A run of
 // more steps than a day's keeps the page answering, stops at that bound and says so; a run is
 // silent; a new fragment starts the page again.
 import { test, before, after } from 'node:test';
@@ -9,6 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { launch, open, pageUrl, firstFrame, steps, surfaceRgb, readPpm } from './harness.mjs';
 
 // Seeds from 0 to the largest, beyond a day's milliseconds too; from no step to a hundred
@@ -34,11 +36,14 @@ after(async () => { await browser.close(); });
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// What tavro-snow writes for the painted window after seed and ticks.
-function snow(seed, ticks) {
-  const file = path.join(work, `snow-${seed}-${ticks}.ppm`);
+// What tavro-snow writes for the painted window after seed and ticks, with a message in the
+// sky when one is given.
+let runs = 0;
+function snow(seed, ticks, message) {
+  const file = path.join(work, `snow-${(runs += 1)}.ppm`);
   execFileSync(process.env.TAVRO_SNOW, ['--background', 'picture', '--seed', String(seed),
-                                        '--ticks', String(ticks), '--out', file]);
+                                        '--ticks', String(ticks), '--out', file,
+                                        ...(message === undefined ? [] : ['--message', message])]);
   return readPpm(file);
 }
 
@@ -112,6 +117,54 @@ test('a fragment that is no checking run: the greeting runs as it is, and the co
             messages.join('\n'));
   await page.close();
 });
+
+// A message in the fragment, alone or beside the run, and a card's own message: the canvas is
+// what tavro-snow makes of the same message, seed and steps.
+const greetings = ['Bonne ann\u00e9e 2027 !', 'Joyeux No\u00ebl, ch\u00e8re \u00c9lodie\nEt meilleurs v\u0153ux \u00e0 tous \u00ab 2027 \u00bb'];
+for (const [index, message] of greetings.entries()) {
+  test(`message ${index + 1} with seed 3, 3000 steps: the canvas equals tavro-snow --message`, async () => {
+    const want = snow(3, 3000, message);
+    const fragment = `#message=${encodeURIComponent(message)}&seed=3&ticks=3000`;
+    const { page, problems } = await open(browser, `${pageUrl}${fragment}`);
+    await firstFrame(page);
+    await runToTheEnd(page, 3000);
+    await assertCanvasIs(page, want);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
+
+test('a card made by tavro-card carries its message; a fragment\'s message goes before it', async () => {
+  const card = path.join(work, 'carte de v\u0153ux.html');
+  execFileSync(process.env.TAVRO_CARD, ['--page', process.env.TAVRO_PAGE, '--message',
+                                        'Bonne ann\u00e9e / \u00e0 tous', card]);
+  const cardUrl = pathToFileURL(card).href;
+  for (const [fragment, message] of [['#seed=8&ticks=500', 'Bonne ann\u00e9e / \u00e0 tous'],
+                                     ['#message=Salut&seed=8&ticks=500', 'Salut']]) {
+    const { page, problems } = await open(browser, `${cardUrl}${fragment}`);
+    await firstFrame(page);
+    await runToTheEnd(page, 500);
+    await assertCanvasIs(page, snow(8, 500, message));
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+// A fragment whose message cannot be written: the greeting without a message, the run as
+// asked, and the console says why.
+for (const [fragment, why] of [['message=caf%E9', /no message in the sky: the message is not UTF-8 text: byte 4 \(0xE9\)/],
+                               ['message=a%0Ab%0Ac', /no message in the sky: the message has 3 lines/],
+                               ['message=%E2%98%83', /no message in the sky: the message's font has no U\+2603/],
+                               ['message=100%', /message is not percent-encoded/]]) {
+  test(`#${fragment}&seed=4&ticks=200: no message, the console says why`, async () => {
+    const { page, messages } = await open(browser, `${pageUrl}#${fragment}&seed=4&ticks=200`);
+    await firstFrame(page);
+    await runToTheEnd(page, 200);
+    await assertCanvasIs(page, snow(4, 200));
+    assert.ok(messages.some((m) => why.test(m)), messages.join('\n'));
+    await page.close();
+  });
+}
 
 // Polls fn in the page until it holds, across the page's loads.
 async function until(page, fn, arg) {

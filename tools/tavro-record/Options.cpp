@@ -2,6 +2,7 @@
 #include "Options.h"
 
 #include "cli/Numbers.h"
+#include "message/MessageError.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +12,8 @@
 namespace tavrorecord {
 namespace {
 
-constexpr cli::Option Known[] = {
-    {"--seed", true}, {"--seconds", true}, {"--scale", true}, {"--fps", true}, {"--no-music"}};
+constexpr cli::Option Known[] = {{"--seed", true}, {"--seconds", true}, {"--scale", true},
+                                 {"--fps", true},  {"--no-music"},      {"--message", true}};
 
 Container ContainerOf(const std::string& out) {
     std::string extension = std::filesystem::path(out).extension().string();
@@ -45,6 +46,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.seconds = cli::ParseNumber<double>(value, 0, MaxSeconds);
             if (!options.seconds || *options.seconds <= 0) {
                 throw cli::UsageError("--seconds wants a number above 0, at most 86400");
+            }
+        } else if (name == "--message") {
+            try {
+                options.message = message::ReadMessage(value);
+            } catch (const message::MessageError& e) {
+                throw cli::UsageError(e.what());
             }
         } else if (name == "--scale") {
             options.scale = cli::ParseNumberOr<cli::UsageError>(value, 1, MaxScale, name);

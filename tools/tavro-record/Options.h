@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "message/Message.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,13 +19,15 @@ struct Options {
     int scale = 2;
     int fps = 50;
     bool music = true;
+    message::Message message; // in the sky of the picture
     std::string out;
     Container container = Container::Mp4;
 };
 
 inline constexpr cli::Tool Tool{
     "tavro-record",
-    "usage: tavro-record [--seed N] [--seconds S] [--scale K] [--fps F] [--no-music] OUT"};
+    "usage: tavro-record [--seed N] [--seconds S] [--scale K] [--fps F] [--no-music] "
+    "[--message TEXT] OUT"};
 
 // The longest recording: the longest tune read, a day.
 inline constexpr double MaxSeconds = 24.0 * 60 * 60;
@@ -32,7 +35,7 @@ inline constexpr int MaxScale = 8;
 inline constexpr int MaxFps = 100;   // one frame a snow step
 inline constexpr int MaxGifFps = 50; // shorter GIF delays than 2/100 s are slowed by browsers
 
-// Throws cli::UsageError naming what is wrong.
+// Throws cli::UsageError naming what is wrong, a message that cannot be written too.
 Options ParseOptions(const std::vector<std::string>& args);
 
 } // namespace tavrorecord

@@ -344,6 +344,7 @@ void RecordProgram(const Options& options, const ProgramTune& tune,
 
 std::optional<std::string> Record(const Options& options, const std::filesystem::path& path) {
     Random.FixedSeed = options.seed;
+    SkyMessage = options.message;
     const auto tune = std::make_shared<ProgramTune>();
     std::exception_ptr failed;
     const auto startupFailure =

@@ -12,9 +12,9 @@ constexpr std::int32_t MaxSurfaceSide = 8192; // keeps the in-memory surface und
 constexpr std::int32_t MaxOuterSide = 65535;  // the seeding tries the whole outer area
 constexpr std::uint64_t MaxTicks = std::uint64_t{1} << 40;
 
-constexpr cli::Option Known[] = {{"--size", true},   {"--outer", true},   {"--background", true},
-                                 {"--seed", true},   {"--ticks", true},   {"--out", true},
-                                 {"--flakes", true}, {"--no-snow", false}};
+constexpr cli::Option Known[] = {{"--size", true},   {"--outer", true},    {"--background", true},
+                                 {"--seed", true},   {"--ticks", true},    {"--out", true},
+                                 {"--flakes", true}, {"--no-snow", false}, {"--message", true}};
 
 Size ParseSize(std::string_view option, std::string_view text, std::int32_t maxSide) {
     const auto x = text.find('x');
@@ -50,6 +50,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 cli::ParseNumberOr<cli::UsageError>(value, std::uint64_t{0}, MaxTicks, name);
         } else if (name == "--out") {
             options.out = value;
+        } else if (name == "--message") {
+            options.message = value;
         } else {
             options.flakes = value;
         }
@@ -59,6 +61,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     });
     if (!options.out && !options.flakes) {
         throw cli::UsageError("nothing to write: give --out, --flakes or both");
+    }
+    if (options.message && options.background != "picture") {
+        throw cli::UsageError("--message writes in the program's sky: it needs --background "
+                              "picture");
     }
     return options;
 }

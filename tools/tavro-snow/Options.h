@@ -23,16 +23,18 @@ struct Options {
     std::uint64_t ticks = 0;
     std::optional<std::string> out;
     std::optional<std::string> flakes;
+    std::optional<std::string> message; // in the sky of the program's picture
     bool noSnow = false;
 };
 
 inline constexpr cli::Tool Tool{
     "tavro-snow",
     "usage: tavro-snow [--size WxH] [--outer WxH] [--background black|picture|PATH] [--seed N] "
-    "[--ticks N] [--out PATH] [--flakes PATH] [--no-snow]; picture runs the program's own "
-    "window, which --size and --outer do not apply to"};
+    "[--ticks N] [--out PATH] [--flakes PATH] [--no-snow] [--message TEXT]; picture runs the "
+    "program's own window, which --size and --outer do not apply to and --message writes in"};
 
-// At least one of --out and --flakes. Throws cli::UsageError naming what is wrong.
+// At least one of --out and --flakes; --message only with --background picture. Throws
+// cli::UsageError naming what is wrong.
 Options ParseOptions(const std::vector<std::string>& args);
 
 } // namespace tavrosnow

@@ -10,6 +10,8 @@
 #include "cli/Progress.h"
 #include "cli/RgbImage.h"
 #include "cli/SafeOutput.h"
+#include "message/Message.h"
+#include "message/MessageError.h"
 #include "music/SilentMediaSystem.h"
 #include "snow/MemorySurface.h"
 #include "snow/Seeding.h"
@@ -151,6 +153,13 @@ void Run(const std::vector<std::string>& args) {
     const bool program = options.background == "picture";
     if (program && (options.size || options.outer)) {
         throw cli::UsageError("--size and --outer do not apply to the program's window");
+    }
+    if (options.message) {
+        try {
+            SkyMessage = message::ReadMessage(*options.message);
+        } catch (const message::MessageError& e) {
+            throw cli::UsageError(e.what());
+        }
     }
     // Both outputs are refused or begun before the run, so neither replaces the other, the
     // background, or anything after a long run.

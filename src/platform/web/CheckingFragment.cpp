@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace platform::web {
 namespace {
@@ -30,39 +31,110 @@ std::string Quoted(std::string_view fragment) {
                                     : std::string(fragment.substr(0, shown)) + "...";
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// seed=, ticks= and message= once each, joined by &; none when the fragment is anything else.
+std::optional<std::map<std::string_view, std::string_view>> Parameters(std::string_view text) {
+    std::map<std::string_view, std::string_view> parameters;
+    while (true) {
+        const auto end = std::min(text.find('&'), text.size());
+        const std::string_view parameter = text.substr(0, end);
+        const auto equals = parameter.find('=');
+        if (equals == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const std::string_view key = parameter.substr(0, equals);
+        if ((key != "seed" && key != "ticks" && key != "message") ||
+            !parameters.emplace(key, parameter.substr(equals + 1)).second) {
+            return std::nullopt;
+        }
+        if (end == text.size()) {
+            return parameters;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
+
 } // namespace
 
+std::optional<std::string> PercentDecoded(std::string_view text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            bytes += text[i];
+            continue;
+        }
+        const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+        if (low < 0) {
+            return std::nullopt;
+        }
+        bytes += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return bytes;
+}
+
 CheckingRequest ReadCheckingFragment(std::string_view fragment) {
-    constexpr std::string_view seedKey = "#seed=";
-    constexpr std::string_view ticksKey = "&ticks=";
     constexpr std::uint64_t mostSeed = std::numeric_limits<std::uint32_t>::max();
     if (fragment.empty() || fragment == "#") {
         return {};
     }
     const std::string asIs = "the greeting runs as it is.";
-    const std::size_t ticksAt = fragment.find(ticksKey);
-    const auto seed =
-        fragment.starts_with(seedKey) && ticksAt != std::string_view::npos
-            ? DecimalUpTo(fragment.substr(seedKey.size(), ticksAt - seedKey.size()), mostSeed)
-            : std::nullopt;
-    const auto ticks =
-        seed ? DecimalUpTo(fragment.substr(ticksAt + ticksKey.size()), MostCheckingTicks)
-             : std::nullopt;
+    const auto parameters =
+        fragment.starts_with('#') ? Parameters(fragment.substr(1)) : std::nullopt;
+    if (!parameters) {
+        return {std::nullopt, 0, std::nullopt,
+                Quoted(fragment) +
+                    " is not a checking run (#seed=N&ticks=T), a message (#message=TEXT) or "
+                    "both: " +
+                    asIs};
+    }
+    CheckingRequest request;
+    if (const auto message = parameters->find("message"); message != parameters->end()) {
+        request.message = PercentDecoded(message->second);
+        if (!request.message) {
+            request.note = "the fragment's message is not percent-encoded UTF-8 (a % starts no "
+                           "%XX): the greeting has no message.";
+        }
+    }
+    const auto seedText = parameters->find("seed");
+    const auto ticksText = parameters->find("ticks");
+    if (seedText == parameters->end() && ticksText == parameters->end()) {
+        return request;
+    }
+    const auto seed = seedText != parameters->end() && ticksText != parameters->end()
+                          ? DecimalUpTo(seedText->second, mostSeed)
+                          : std::nullopt;
+    const auto ticks = seed ? DecimalUpTo(ticksText->second, MostCheckingTicks) : std::nullopt;
+    const auto noted = [&](std::string note) {
+        request.note = request.note.empty() ? std::move(note) : request.note + " " + note;
+    };
     if (!ticks) {
-        return {std::nullopt, 0,
-                Quoted(fragment) + " is not a checking run (#seed=N&ticks=T): " + asIs};
+        noted(Quoted(fragment) + " is not a checking run (#seed=N&ticks=T): " + asIs);
+    } else if (*seed > mostSeed) {
+        noted("a checking run's seed is at most " + std::to_string(mostSeed) + ": " + asIs);
+    } else {
+        request.seed = static_cast<std::uint32_t>(*seed);
+        request.ticks = std::min(*ticks, MostCheckingTicks);
+        if (*ticks > MostCheckingTicks) {
+            const std::string most = std::to_string(MostCheckingTicks);
+            noted("a checking run takes at most " + most +
+                  " ticks (a day of the greeting): this one stops at " + most + ".");
+        }
     }
-    if (*seed > mostSeed) {
-        return {std::nullopt, 0,
-                "a checking run's seed is at most " + std::to_string(mostSeed) + ": " + asIs};
-    }
-    if (*ticks > MostCheckingTicks) {
-        const std::string most = std::to_string(MostCheckingTicks);
-        return {static_cast<std::uint32_t>(*seed), MostCheckingTicks,
-                "a checking run takes at most " + most +
-                    " ticks (a day of the greeting): this one stops at " + most + "."};
-    }
-    return {static_cast<std::uint32_t>(*seed), *ticks, {}};
+    return request;
 }
 
 } // namespace platform::web

@@ -19,14 +19,22 @@ constexpr auto SliceLength = std::chrono::milliseconds(16);
 
 } // namespace
 
-CheckingRun* CheckingRun::Requested() {
-    static const std::unique_ptr<CheckingRun> run = []() -> std::unique_ptr<CheckingRun> {
+const CheckingRequest& FragmentRequest() {
+    static const CheckingRequest request = [] {
         const std::unique_ptr<char, decltype(&std::free)> fragment(tavro_host_fragment(),
                                                                    &std::free);
-        const CheckingRequest request = ReadCheckingFragment(fragment.get());
-        if (!request.note.empty()) {
-            std::fprintf(stderr, "tavro: %s\n", request.note.c_str());
+        CheckingRequest read = ReadCheckingFragment(fragment.get());
+        if (!read.note.empty()) {
+            std::fprintf(stderr, "tavro: %s\n", read.note.c_str());
         }
+        return read;
+    }();
+    return request;
+}
+
+CheckingRun* CheckingRun::Requested() {
+    static const std::unique_ptr<CheckingRun> run = []() -> std::unique_ptr<CheckingRun> {
+        const CheckingRequest& request = FragmentRequest();
         if (!request.seed) {
             return nullptr;
         }

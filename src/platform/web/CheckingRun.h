@@ -14,6 +14,9 @@
 
 namespace platform::web {
 
+// What the page's fragment asks for, read once; its note is told on the console then.
+const CheckingRequest& FragmentRequest();
+
 class CheckingRun {
 public:
     // The run the page's fragment asks for, read once; null for the greeting as it is.

@@ -30,6 +30,9 @@ int tavro_host_next_event(platform::web::HostEvent* event);
 void tavro_host_resume_soon(std::int32_t target);
 // The page's fragment (location.hash, with its '#'), in memory the caller frees.
 char* tavro_host_fragment();
+// The message built into the page, percent-encoded as in a fragment (empty for none), in
+// memory the caller frees.
+char* tavro_host_built_in_message();
 // The page's file name, in memory the caller frees.
 char* tavro_host_page_file();
 void tavro_host_set_title(const char* title);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What a page's fragment asks of the checking run: the seed and the ticks, bounded, and what
-// the console is told when the fragment is no checking run or asks too much.
+// What a page's fragment asks for: the checking run's seed and ticks, bounded, a message's
+// bytes, and what the console is told when the fragment is neither or asks too much.
 #include "CheckingFragment.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 namespace {
 
 using platform::web::MostCheckingTicks;
+using platform::web::PercentDecoded;
 using platform::web::ReadCheckingFragment;
 
 struct Case {
@@ -36,11 +37,13 @@ TEST(CheckingFragment, SeedTicksAndNotes) {
         {"#seed=&ticks=5", std::nullopt, 0, "is not a checking run"},
         {"#seed=1&ticks=", std::nullopt, 0, "is not a checking run"},
         {"#seed=-1&ticks=5", std::nullopt, 0, "is not a checking run"},
-        {"#seed=1&ticks=5&more", std::nullopt, 0, "is not a checking run"},
-        {"#ticks=5&seed=1", std::nullopt, 0, "is not a checking run"},
+        {"#seed=1&ticks=5&more", std::nullopt, 0, "a message (#message=TEXT) or both"},
+        {"#seed=1&ticks=5&seed=2", std::nullopt, 0, "a message (#message=TEXT) or both"},
+        {"#ticks=5&seed=1", 1, 5, ""},
         {"#seed=1", std::nullopt, 0, "is not a checking run"},
         {"#seed=+1&ticks=1e3", std::nullopt, 0, "is not a checking run"},
         {"#bonne-annee", std::nullopt, 0, "#bonne-annee is not a checking run"},
+        {"seed=1&ticks=5", std::nullopt, 0, "a message (#message=TEXT) or both"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
@@ -53,6 +56,45 @@ TEST(CheckingFragment, SeedTicksAndNotes) {
             EXPECT_NE(request.note.find(c.noteHas), std::string::npos) << request.note;
         }
     }
+}
+
+TEST(CheckingFragment, AMessageInAnyPlaceBesideTheRun) {
+    struct MessageCase {
+        std::string fragment;
+        std::optional<std::string> message;
+        std::optional<std::uint32_t> seed;
+        std::string noteHas;
+    };
+    const MessageCase cases[] = {
+        {"#message=Bonne%20ann%C3%A9e%20!",
+         "Bonne ann\xc3\xa9"
+         "e !",
+         std::nullopt, ""},
+        {"#message=A%0AB&seed=3&ticks=9", "A\nB", 3, ""},
+        {"#seed=3&message=x&ticks=9", "x", 3, ""},
+        {"#seed=3&ticks=9&message=", "", 3, ""},
+        {"#message=a+b%2Bc/d", "a+b+c/d", std::nullopt, ""}, // + is a plus, as in any fragment
+        {"#message=%E9t%E9", "\xe9t\xe9", std::nullopt, ""}, // not UTF-8: the program says so
+        {"#message=100%&seed=3&ticks=9", std::nullopt, 3, "is not percent-encoded"},
+        {"#message=%zz", std::nullopt, std::nullopt, "is not percent-encoded"},
+        {"#message=%4", std::nullopt, std::nullopt, "is not percent-encoded"},
+        {"#message=hi&seed=3", "hi", std::nullopt, "is not a checking run"},
+        {"#message=a&message=b", std::nullopt, std::nullopt, "a message (#message=TEXT) or both"},
+        {"#message", std::nullopt, std::nullopt, "a message (#message=TEXT) or both"},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        const auto request = ReadCheckingFragment(c.fragment);
+        EXPECT_EQ(request.message, c.message);
+        EXPECT_EQ(request.seed, c.seed);
+        if (c.noteHas.empty()) {
+            EXPECT_EQ(request.note, "");
+        } else {
+            EXPECT_NE(request.note.find(c.noteHas), std::string::npos) << request.note;
+        }
+    }
+    EXPECT_EQ(PercentDecoded("%41%62%2f%2F"), "Ab//");
+    EXPECT_EQ(PercentDecoded("%"), std::nullopt);
 }
 
 TEST(CheckingFragment, ALongFragmentIsQuotedByItsStart) {

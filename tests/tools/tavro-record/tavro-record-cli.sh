@@ -46,10 +46,11 @@ frame() {
     ffmpeg -v error -y -i "$1" -vf "select=eq(n\\,$2),$3" -frames:v 1 -pix_fmt rgb24 "$4"
 }
 
-# surface SEED TICKS OUT: what tavro-snow makes of the painted window after TICKS steps.
+# surface SEED TICKS OUT [ARGS...]: what tavro-snow makes of the painted window after TICKS
+# steps (with ARGS, such as a --message, beside).
 surface() {
-    "$snow" --background picture --seed "$1" --ticks "$2" --out "$3" ||
-        fail "tavro-snow --seed $1 --ticks $2 failed"
+    "$snow" --background picture --seed "$1" --ticks "$2" --out "$3" "${@:4}" ||
+        fail "tavro-snow --seed $1 --ticks $2 ${*:4} failed"
 }
 
 formats() {
@@ -105,16 +106,29 @@ frames() {
         cmp -s "$work/got.ppm" "$work/want.ppm" ||
             fail "$file frame $n is not tavro-snow's surface after $ticks steps"
     done
+    # With a message in the sky, as tavro-snow writes it: the GIF's palette needs no colour
+    # more, so its frames are still the surface exactly.
+    local message=$'Bonne ann\303\251e\n\303\200 tous !'
+    run 0 "GIF with a message" --seed 12 --seconds 1 --scale 1 --message "$message" "$work/m.gif"
+    for entry in "0 0" "49 98"; do
+        read -r n ticks <<<"$entry"
+        frame "$work/m.gif" "$n" null "$work/got.ppm"
+        surface 12 "$ticks" "$work/want.ppm" --message "$message"
+        cmp -s "$work/got.ppm" "$work/want.ppm" ||
+            fail "m.gif frame $n is not tavro-snow's surface with the message after $ticks steps"
+    done
     # A video keeps it within what the codec loses: 40 dB at least once halved, while the
     # surface two steps off is well below (the test can tell them apart).
     run 0 "MP4" --seed 11 --seconds 1.2 --no-music "$work/v.mp4"
     run 0 "WebM" --seed 11 --seconds 1.2 --no-music "$work/v.webm"
     run 0 "MP4 at 30 a second" --seed 11 --seconds 1.2 --fps 30 --no-music "$work/w.mp4"
-    for entry in "v.mp4 55 110" "v.webm 55 110" "w.mp4 31 103"; do
-        read -r file n ticks <<<"$entry"
+    run 0 "MP4 with a message" --seed 11 --seconds 1.2 --no-music --message "$message" \
+        "$work/m.mp4"
+    for entry in "v.mp4 55 110" "v.webm 55 110" "w.mp4 31 103" "m.mp4 55 110 --message"; do
+        read -r file n ticks with <<<"$entry"
         frame "$work/$file" "$n" scale=585:441:flags=area "$work/got.png"
-        surface 11 "$ticks" "$work/want.png"
-        surface 11 $((ticks + 2)) "$work/other.png"
+        surface 11 "$ticks" "$work/want.png" ${with:+"$with" "$message"}
+        surface 11 $((ticks + 2)) "$work/other.png" ${with:+"$with" "$message"}
         local near far
         near=$(psnr "$work/got.png" "$work/want.png")
         far=$(psnr "$work/got.png" "$work/other.png")
@@ -155,6 +169,13 @@ outputs() {
         [ "$(wc -l <"$work/err")" -eq 2 ] || fail "'$args' printed more than the fault and usage"
         only_files "$work/short" music.mid || fail "'$args' made a file: $(ls -A "$work/short")"
     done
+    # A message that cannot be written: exit 2, the reason and the usage, no file.
+    run 2 "a message of three lines" --message $'a\nb\nc' --seconds 0.2 x.gif
+    grep -qx 'tavro-record: the message has 3 lines; the sky holds one or two' "$work/err" ||
+        fail "a message of three lines: $(head -1 "$work/err")"
+    run 2 "a message the font lacks" --message $'\342\230\203' --seconds 0.2 x.gif
+    grep -q 'has no U+2603' "$work/err" || fail "a message the font lacks: $(head -1 "$work/err")"
+    only_files "$work/short" music.mid || fail "a bad message made a file: $(ls -A "$work/short")"
     # --help and -h: the usage on standard output; --version: the version; both exit 0.
     for args in "--help" "-h" "--seconds 1 -h x.gif" "--version"; do
         # shellcheck disable=SC2086

@@ -102,6 +102,39 @@ for args in "--size 100x100" "--outer 593x468"; do
     expect_exit 2 "'$args' on the program's window" --background picture $args
 done
 
+# A message in the sky is part of the program's picture: the snow core on that picture, dumped
+# without snow, falls as the program with the message does.
+msg=$'Bonne ann\303\251e / \303\240 tous !'
+expect_exit 0 "the message without snow" --no-snow --background picture --message "$msg" \
+    --out "$work/message.ppm"
+cmp -s "$work/message.ppm" "$work/picture.ppm" && fail "the message changed no pixel"
+expect_exit 0 "the program with a message" --background picture --message "$msg" --seed 3 \
+    --ticks 1500 --out "$work/program.ppm" --flakes "$work/program.txt"
+expect_exit 0 "the snow core on the message's picture" --background "$work/message.ppm" \
+    --seed 3 --ticks 1500 --out "$work/core.ppm" --flakes "$work/core.txt"
+cmp -s "$work/program.ppm" "$work/core.ppm" || fail "with a message: other pixels"
+cmp -s "$work/program.txt" "$work/core.txt" || fail "with a message: other flakes"
+expect_exit 0 "an empty message" --no-snow --background picture --message " / " \
+    --out "$work/blank.ppm"
+cmp -s "$work/blank.ppm" "$work/picture.ppm" || fail "an empty message changed the picture"
+# A message that cannot be written: exit 2, the reason and the usage, nothing written.
+while IFS='|' read -r text reason; do
+    expect_exit 2 "the message '$text'" --background picture --message "$(printf '%b' "$text")" \
+        --out "$work/bad.ppm"
+    grep -qF -- "tavro-snow: $(printf '%b' "$reason")" "$work/err" ||
+        fail "the message '$text': $(head -1 "$work/err")"
+    grep -q '^usage: tavro-snow ' "$work/err" || fail "the message '$text': no usage line"
+    [ ! -e "$work/bad.ppm" ] || { fail "the message '$text' wrote"; rm -f "$work/bad.ppm"; }
+done <<'CASES'
+a\nb\nc|the message has 3 lines; the sky holds one or two
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|line 1 is too long for the sky: 62 characters where at most 61 fit
+Joyeux \0342\0230\0203|the message's font has no U+2603 "\0342\0230\0203"
+caf\0351|the message is not UTF-8 text: byte 4 (0xE9)
+CASES
+expect_exit 2 "a message on a bare surface" --message hi --out "$work/bad.ppm"
+grep -q 'needs --background picture' "$work/err" || fail "a message on a bare surface: $(head -1 "$work/err")"
+[ ! -e "$work/bad.ppm" ] || fail "a message on a bare surface wrote"
+
 # No tune where the program looks: its start-up failure box, quoted on one line, and exit 1.
 mkdir "$work/lonely" && cp "$tool" "$work/lonely/"
 if [ -e /usr/local/share/tavro/music.mid ] || [ -e /usr/share/tavro/music.mid ]; then

@@ -62,7 +62,7 @@ std::string FillTemplate(const std::string& text,
 
 void CheckInlineable(const std::string& name, const std::string& text) {
     const std::string lowered = Lowered(text);
-    for (const char* end : {"</script", "</style", "<!--"}) {
+    for (const char* end : {"</script", "</style", "<!--", "-->"}) {
         if (lowered.find(end) != std::string::npos) {
             throw TemplateError(name + " holds \"" + end + "\", which would break its element");
         }

@@ -18,7 +18,8 @@ public:
 // Throws TemplateError naming the first such fault.
 std::string FillTemplate(const std::string& text, const std::map<std::string, std::string>& values);
 
-// Throws TemplateError when text would end the <script> or <style> element it is put in.
+// Throws TemplateError when text would end the <script> or <style> element, or the comment,
+// it is put in.
 void CheckInlineable(const std::string& name, const std::string& text);
 
 } // namespace makepage

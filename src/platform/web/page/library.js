@@ -35,6 +35,13 @@ mergeInto(LibraryManager.library, {
     return allocateUTF8(location.hash);
   },
 
+  // A card's message, which tavro-card writes into the page's tavro-message meta element.
+  tavro_host_built_in_message__deps: ['malloc'],
+  tavro_host_built_in_message: function () {
+    const place = document.querySelector('meta[name="tavro-message"]');
+    return allocateUTF8(place ? place.content : '');
+  },
+
   // The page's file name, as the start-up failure box names the program's file: its %XX
   // escapes decoded where they are escapes, so that a name such as "voeux 100%.html" keeps
   // its lone %, and never an error.

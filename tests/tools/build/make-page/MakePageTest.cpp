@@ -33,11 +33,12 @@ TEST(FillTemplate, RefusesAPlaceholderWithoutValueAndAValueWithoutPlaceholder) {
     EXPECT_THROW(makepage::FillTemplate("@A@", {{"A", ""}, {"C", ""}}), makepage::TemplateError);
 }
 
-TEST(CheckInlineable, RefusesTextThatWouldEndItsElement) {
+TEST(CheckInlineable, RefusesTextThatWouldEndItsElementOrComment) {
     EXPECT_NO_THROW(makepage::CheckInlineable("js", "if (a < b) { s = '<\\/script>'; }"));
     EXPECT_THROW(makepage::CheckInlineable("js", "x = '</SCRIPT>'"), makepage::TemplateError);
     EXPECT_THROW(makepage::CheckInlineable("css", "p{}</style>"), makepage::TemplateError);
     EXPECT_THROW(makepage::CheckInlineable("js", "a <!-- b"), makepage::TemplateError);
+    EXPECT_THROW(makepage::CheckInlineable("licence", "a --> b"), makepage::TemplateError);
 }
 
 } // namespace

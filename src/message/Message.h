@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace message {
+
+// A personal message for the sky of the picture.
+struct Message {
+    std::vector<std::u32string> lines; // one or two; none: no message
+
+    [[nodiscard]] bool Empty() const { return lines.empty(); }
+};
+
+// Reads a message as a person writes it: UTF-8 text, a line broken by a newline (or CR LF) or
+// by " / ", the spaces at either end of a line left out, and empty lines before the first and
+// after the last dropped; nothing left means no message. Throws MessageError, in English,
+// for text that is not UTF-8, more than two lines, a character the font has no glyph for,
+// or a line too long for the sky.
+Message ReadMessage(std::string_view text);
+
+} // namespace message

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// Reading what a person wrote: UTF-8, lines, the font's characters, the sky's width.
+#include "message/Message.h"
+
+#include "message/MessageError.h"
+#include "message/SkyLayout.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using message::MessageError;
+using message::ReadMessage;
+
+namespace {
+
+std::string Utf8(const std::u32string& text) {
+    std::string out;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string ErrorOf(const std::string& text) {
+    try {
+        (void)ReadMessage(text);
+    } catch (const MessageError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST(ReadMessage, BreaksLinesAtNewlinesAndSlashesAndTrimsTheirEnds) {
+    struct Case {
+        std::string text;
+        std::vector<std::u32string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"Bonne ann\xc3\xa9"
+         "e !",
+         {U"Bonne année !"}},
+        {"Bonne ann\xc3\xa9"
+         "e\nJoyeux No\xc3\xabl",
+         {U"Bonne année", U"Joyeux Noël"}},
+        {"Bonne ann\xc3\xa9"
+         "e / Joyeux No\xc3\xabl",
+         {U"Bonne année", U"Joyeux Noël"}},
+        {"A\r\nB", {U"A", U"B"}},
+        {"  A  /  B  ", {U"A", U"B"}},
+        {"1/2 et 3 /4", {U"1/2 et 3 /4"}}, // a slash is a break only between spaces
+        {"\n\nA\n\n", {U"A"}},
+        {" / A / ", {U"A"}},
+        {"", {}},
+        {"   ", {}},
+        {"\n / \n", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadMessage(c.text).lines, c.lines) << c.text;
+    }
+}
+
+TEST(ReadMessage, RefusesTextThatIsNotUtf8NamingTheByte) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"caf\xe9", "byte 4 (0xE9)"},          // Latin-1, not UTF-8
+        {"a\x80", "byte 2 (0x80)"},            // a continuation byte alone
+        {"\xc3", "byte 1 (0xC3)"},             // cut short
+        {"\xc3(", "byte 2 (0x28)"},            // continued by no continuation byte
+        {"\xc0\xaf", "byte 1 (0xC0)"},         // overlong "/"
+        {"\xe0\x80\xaf", "byte 1 (0xE0)"},     // overlong in three bytes
+        {"\xed\xa0\x80", "byte 1 (0xED)"},     // a surrogate
+        {"\xf4\x90\x80\x80", "byte 1 (0xF4)"}, // past U+10FFFF
+        {"\xff", "byte 1 (0xFF)"},
+    };
+    for (const auto& [text, byte] : cases) {
+        const std::string error = ErrorOf(text);
+        EXPECT_NE(error.find("not UTF-8"), std::string::npos) << error;
+        EXPECT_NE(error.find(byte), std::string::npos) << error;
+    }
+}
+
+TEST(ReadMessage, RefusesMoreThanTwoLines) {
+    EXPECT_EQ(ErrorOf("A\nB\nC"), "the message has 3 lines; the sky holds one or two");
+    EXPECT_EQ(ErrorOf("A / B / C / D"), "the message has 4 lines; the sky holds one or two");
+    EXPECT_EQ(ErrorOf("A\n\nB"), "the message has 3 lines; the sky holds one or two");
+}
+
+TEST(ReadMessage, NamesACharacterTheFontLacks) {
+    EXPECT_EQ(ErrorOf("Joyeux \xe2\x98\x83 !"),
+              "the message's font has no U+2603 \"\xe2\x98\x83\"");
+    EXPECT_EQ(ErrorOf("A\tB"), "the message's font has no U+0009 (a control character)");
+    EXPECT_EQ(ErrorOf("\xf0\x9f\x8e\x84"),
+              "the message's font has no U+1F384 \"\xf0\x9f\x8e\x84\"");
+}
+
+TEST(ReadMessage, SaysHowManyCharactersFitOnALine) {
+    const std::size_t fit = message::CharactersThatFit();
+    EXPECT_EQ(fit, 61u);
+    EXPECT_EQ(ReadMessage(std::string(fit, 'W')).lines.size(), 1u);
+    EXPECT_EQ(ReadMessage("A\n" + std::string(fit, 'W')).lines.size(), 2u);
+    EXPECT_EQ(ErrorOf(std::string(fit + 1, 'W')),
+              "line 1 is too long for the sky: 62 characters where at most 61 fit");
+    EXPECT_EQ(ErrorOf("A / " + std::string(100, 'e')),
+              "line 2 is too long for the sky: 100 characters where at most 61 fit");
+    // Characters, not bytes: 61 "é" are 122 bytes and fit.
+    EXPECT_EQ(ReadMessage(Utf8(std::u32string(fit, U'é'))).lines[0].size(), fit);
+}
+
+TEST(MessageFont, HasWhatWesternEuropeanLanguagesWrite) {
+    std::u32string wanted;
+    for (char32_t c = 0x20; c < 0x7F; ++c) {
+        wanted += c;
+    }
+    wanted += U"éèêëàâäçîïôöùûüÿœæ ÉÈÊËÀÂÄÇÎÏÔÖÙÛÜŸŒÆ ñÑáíóúÁÍÓÚ ßåÅøØãõÃÕ ¡¿ªº";
+    wanted += U"«»‹›‘’‚“”„…–—•€£¥¢§©®™°±×÷";
+    wanted += U"\u00A0"; // the space French puts before ! ? : ; and inside « »
+    for (const char32_t c : wanted) {
+        EXPECT_FALSE(assets::MessageFont().Glyph(c).empty()) << static_cast<unsigned>(c);
+    }
+    EXPECT_TRUE(assets::MessageFont().Glyph(U'☃').empty());
+}

@@ -1,0 +1,83 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Runs tavro-card as a user would, on a page that has the greeting's place for a message: the
+# card it writes, and the bad input it refuses without writing anything.
+set -u
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+place='<meta name="tavro-message" content="">'
+printf '<!DOCTYPE html>\n<head>\n%s\n</head>\n<body>caf\303\251</body>\n' "$place" >"$work/page.html"
+
+expect_exit() { # expected-code description args...
+    local want=$1 what=$2
+    shift 2
+    "$tool" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$want" ] || fail "$what: exit $got, wanted $want ($(head -c 300 "$work/err"))"
+}
+
+# The message goes into the place percent-encoded, and nothing else of the page changes.
+expect_exit 0 "a card" --page "$work/page.html" --message $'Bonne ann\303\251e !\n\302\253 Joyeux No\303\253l \302\273' "$work/card.html"
+want='<meta name="tavro-message" content="Bonne%20ann%C3%A9e%20%21%0A%C2%AB%20Joyeux%20No%C3%ABl%20%C2%BB">'
+grep -qF "$want" "$work/card.html" || fail "the card's message: $(grep tavro-message "$work/card.html")"
+[ "$(sed "s|$want|$place|" "$work/card.html")" = "$(cat "$work/page.html")" ] ||
+    fail "the card differs from the page elsewhere than in its message"
+[ -s "$work/err" ] && fail "a good card printed: $(cat "$work/err")"
+expect_exit 0 "a card with the options after" "$work/slash.html" --message="A / B" --page="$work/page.html"
+grep -qF 'content="A%20%2F%20B"' "$work/slash.html" || fail "--message=: $(grep tavro-message "$work/slash.html")"
+# An empty message is no message: the page as it is.
+expect_exit 0 "an empty message" --page "$work/page.html" --message "" "$work/empty.html"
+cmp -s "$work/empty.html" "$work/page.html" || fail "an empty message changed the page"
+
+# Bad input: exit 2, the reason and the usage on stderr, nothing written.
+check_refused() { # description expected-text args...
+    local what=$1 text=$2
+    shift 2
+    expect_exit 2 "$what" "$@"
+    grep -qF -- "$text" "$work/err" || fail "$what: said $(head -1 "$work/err")"
+    grep -q '^usage: tavro-card ' "$work/err" || fail "$what: no usage line"
+    [ ! -e "$work/bad.html" ] || { fail "$what: wrote the card"; rm -f "$work/bad.html"; }
+}
+long=$(printf 'W%.0s' $(seq 62))
+check_refused "three lines" "the message has 3 lines; the sky holds one or two" \
+    --page "$work/page.html" --message $'a\nb\nc' "$work/bad.html"
+check_refused "a line too long" "line 1 is too long for the sky: 62 characters where at most 61 fit" \
+    --page "$work/page.html" --message "$long" "$work/bad.html"
+check_refused "a character the font lacks" $'the message\'s font has no U+2603 "\342\230\203"' \
+    --page "$work/page.html" --message $'Joyeux \342\230\203' "$work/bad.html"
+check_refused "Latin-1, not UTF-8" "the message is not UTF-8 text: byte 4 (0xE9)" \
+    --page "$work/page.html" --message $'caf\351' "$work/bad.html"
+check_refused "no message" "--message TEXT is needed" --page "$work/page.html" "$work/bad.html"
+check_refused "no card" "expected one OUT.html" --page "$work/page.html" --message hi
+check_refused "two cards" "expected one OUT.html" --page "$work/page.html" --message hi \
+    "$work/bad.html" "$work/bad2.html"
+printf '<html>no place</html>\n' >"$work/other.html"
+check_refused "not the greeting's page" "is not the greeting's page" \
+    --page "$work/other.html" --message hi "$work/bad.html"
+check_refused "a card made into a card again" "is not the greeting's page" \
+    --page "$work/card.html" --message hi "$work/bad.html"
+[ ! -e "$work/bad2.html" ] || fail "two cards: wrote one"
+
+# A page that cannot be read, or a card over its own page: exit 1 and the page kept.
+expect_exit 1 "no page" --page "$work/none.html" --message hi "$work/bad.html"
+grep -q "cannot read" "$work/err" || fail "no page: said $(head -1 "$work/err")"
+cp "$work/page.html" "$work/kept.html"
+expect_exit 1 "over its own page" --page "$work/page.html" --message hi "$work/page.html"
+cmp -s "$work/page.html" "$work/kept.html" || fail "the card was written over its page"
+[ ! -e "$work/bad.html" ] || fail "a failed run wrote the card"
+
+# --help and --version: on stdout, exit 0.
+expect_exit 0 "--help" --help
+grep -q '^usage: tavro-card --message TEXT' "$work/out" || fail "--help: $(cat "$work/out")"
+expect_exit 0 "--version" --version
+grep -qE '^tavro-card [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "--version: $(cat "$work/out")"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "tavro-card: all checks passed"

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// tavro-card: writes the greeting's web page with a personal message built in, one file that
+// can go out as it is, attached to a mail.
+#include "CardPage.h"
+#include "cli/Arguments.h"
+#include "cli/ReadFile.h"
+#include "cli/SafeOutput.h"
+#include "message/Message.h"
+#include "message/MessageError.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr cli::Tool Tool{"tavro-card", "usage: tavro-card --message TEXT [--page PAGE] OUT.html"};
+constexpr cli::Option Options[] = {{"--message", true}, {"--page", true}};
+
+void Run(const std::vector<std::string>& args) {
+    std::optional<std::string> text;
+    std::filesystem::path page = TAVRO_INSTALLED_PAGE;
+    std::vector<std::string> outputs;
+    cli::ReadArguments(
+        args, Options,
+        [&](std::string_view name, const std::string& value) {
+            if (name == "--message") {
+                text = value;
+            } else {
+                page = value;
+            }
+        },
+        [&](const std::string& operand) { outputs.push_back(operand); });
+    if (!text) {
+        throw cli::UsageError("--message TEXT is needed: the card's message");
+    }
+    if (outputs.size() != 1) {
+        throw cli::UsageError("expected one OUT.html, the card to write");
+    }
+    std::string card;
+    try {
+        (void)message::ReadMessage(*text); // the page reads it again, with the same code
+        card = tavrocard::PageWithMessage(cli::ReadTextFile(page), *text);
+    } catch (const message::MessageError& e) {
+        throw cli::UsageError(e.what());
+    } catch (const tavrocard::CardError& e) {
+        throw cli::UsageError(page.string() + " is " + e.what());
+    }
+    cli::WriteFile(outputs[0], card, {page});
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return cli::RunTool(Tool, argc, argv, Run);
+}
