@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cli/Arguments.h"
 #include "snowscene/PaintedWindow.h"
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,16 +27,12 @@ struct Options {
     bool noSnow = false;
 };
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-inline constexpr const char* Usage =
+inline constexpr cli::Tool Tool{
+    "tavro-snow",
     "usage: tavro-snow [--size WxH] [--outer WxH] [--background black|picture|PATH] [--seed N] "
-    "[--ticks N] [--out PATH] [--flakes PATH] [--no-snow]";
+    "[--ticks N] [--out PATH] [--flakes PATH] [--no-snow]"};
 
-// Throws UsageError naming what is wrong.
+// At least one of --out and --flakes. Throws cli::UsageError naming what is wrong.
 Options ParseOptions(const std::vector<std::string>& args);
 
 } // namespace tavrosnow

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// play-midi FILE [SECONDS]: plays a Standard MIDI File once through TMediaPlayer, as the
+// greeting does, and exits at its end notice (or after SECONDS). Prints how long the open
+// took, so the open can be timed where the sound is real.
+#include "cli/Arguments.h"
+#include "cli/Numbers.h"
+#include "music/TMediaPlayer.h"
+#include "platform/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr cli::Tool Tool{"play-midi", "usage: play-midi FILE [SECONDS]"};
+constexpr int MaxSeconds = 24 * 60 * 60;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return cli::RunTool(Tool, argc, argv, [&](const std::vector<std::string>& args) {
+        const std::vector<std::string> operands = cli::ReadOperands(args, 1, 2);
+        const auto seconds =
+            operands.size() == 2
+                ? cli::ParseNumberOr<cli::UsageError>(operands[1], 0, MaxSeconds, "SECONDS")
+                : 0;
+        QCoreApplication app(argc, argv);
+        music::TMediaPlayer player("MediaPlayer1");
+        player.FileName = operands[0];
+        player.OnNotify = [](platform::TObject*) { QCoreApplication::quit(); };
+
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            player.Open();
+        } catch (const platform::Exception& error) {
+            throw std::runtime_error(std::string(error.ClassName()) + ": " + error.Message());
+        }
+        const std::chrono::duration<double, std::milli> openTime =
+            std::chrono::steady_clock::now() - start;
+        std::printf("opened in %.1f ms, length %lld ms\n", openTime.count(),
+                    static_cast<long long>(player.Length()));
+
+        player.Play();
+        if (player.Error() != music::mci::Ok) {
+            std::printf("silent: play refused with code %u\n", player.Error());
+            return;
+        }
+        if (operands.size() == 2) {
+            QTimer::singleShot(std::chrono::seconds(seconds), &app, &QCoreApplication::quit);
+        }
+        app.exec();
+        std::printf("stopped at %lld ms\n", static_cast<long long>(player.Position()));
+    });
+}
