@@ -79,7 +79,7 @@ private:
 
 // A sound server's socket that takes every connection and answers none until delay has
 // passed, then passes it on to the server at answering (none: never). The process is pointed
-// at it.
+// at it while it lives.
 class LateServer {
 public:
     explicit LateServer(std::filesystem::path answering = {},
@@ -93,6 +93,11 @@ public:
             return;
         }
         setenv("PULSE_SERVER", ("unix:" + path.string()).c_str(), 1);
+        // No descriptors pass through the relay: the client is to ask for none.
+        const std::string noSharedMemory = "enable-shm = no\n";
+        setenv("PULSE_CLIENTCONFIG",
+               folder_.Write("client.conf", {noSharedMemory.begin(), noSharedMemory.end()}).c_str(),
+               1);
         acceptor_ = std::thread([this] { Accept(); });
     }
     ~LateServer() {
@@ -105,6 +110,7 @@ public:
         }
         close(listener_);
         unsetenv("PULSE_SERVER");
+        unsetenv("PULSE_CLIENTCONFIG");
     }
     LateServer(const LateServer&) = delete;
     LateServer& operator=(const LateServer&) = delete;
