@@ -205,7 +205,7 @@ std::unique_ptr<FluidDevice::Sounding> FluidDevice::Sounding::Make(const FluidIm
     if (!pulse) {
         std::vector<std::string> others;
         std::copy_if(drivers.begin(), drivers.end(), std::back_inserter(others),
-                     [](const std::string& driver) { return driver != "pulseaudio"; });
+                     [](const std::string& name) { return name != "pulseaudio"; });
         sounding->driver =
             OpenAudioDriver(sounding->parts.settings.get(), others, Render, sounding.get());
         if (!sounding->driver) {
