@@ -59,7 +59,9 @@ struct FluidDevice::Sounding {
 
     // On the opening thread: the synthesiser with its SoundFont, sounding silence into the
     // output until the program's thread starts the player; null when any of it fails.
-    static std::unique_ptr<Sounding> Make(const FluidImage& image, const Sources& sources);
+    static std::unique_ptr<Sounding> Make(const FluidImage& image, const Sources& sources,
+                                          std::uint32_t endTick, PlaybackEnded ended,
+                                          std::weak_ptr<FluidDevice*> device);
 
     static int Render(void* data, int frames, int nfx, float** fx, int nout, float** out);
     static int OnTick(void* data, int tick);
@@ -133,12 +135,7 @@ void FluidDevice::BeginOpening() {
     opening_ = std::make_shared<Opening>();
     std::thread([opening = opening_, image = image_, sources = sources_, endTick = endTick_,
                  ended = ended_, device = std::weak_ptr(alive_)] {
-        std::unique_ptr<Sounding> made = Sounding::Make(*image, sources);
-        if (made) {
-            made->endTick = endTick;
-            made->ended = ended;
-            made->device = device;
-        }
+        std::unique_ptr<Sounding> made = Sounding::Make(*image, sources, endTick, ended, device);
         const std::lock_guard lock(opening->mutex);
         if (opening->abandoned) {
             return;
@@ -181,8 +178,9 @@ void FluidDevice::Opened(Opening& opening) {
 // The sound server's stream first: it tells the rate to synthesise at. Without one, the
 // other outputs at the usual rate, opened before the SoundFont so that its megabytes serve
 // some sound.
-std::unique_ptr<FluidDevice::Sounding> FluidDevice::Sounding::Make(const FluidImage& image,
-                                                                   const Sources& sources) {
+std::unique_ptr<FluidDevice::Sounding>
+FluidDevice::Sounding::Make(const FluidImage& image, const Sources& sources, std::uint32_t endTick,
+                            PlaybackEnded ended, std::weak_ptr<FluidDevice*> device) {
     const auto& drivers = sources.audioDrivers;
     std::unique_ptr<PulseOutput> pulse;
     if (std::find(drivers.begin(), drivers.end(), "pulseaudio") != drivers.end()) {
@@ -199,6 +197,9 @@ std::unique_ptr<FluidDevice::Sounding> FluidDevice::Sounding::Make(const FluidIm
     auto sounding = std::make_unique<Sounding>();
     sounding->parts = std::move(made.parts);
     sounding->sampleRate = rate;
+    sounding->endTick = endTick;
+    sounding->ended = std::move(ended);
+    sounding->device = std::move(device);
     fluid_player_set_tick_callback(sounding->parts.player.get(), OnTick, sounding.get());
     fluid_player_set_playback_callback(sounding->parts.player.get(), Forward, sounding.get());
 
