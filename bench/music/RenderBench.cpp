@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the synthesis costs, without the sound output: the bundled tune rendered offline with
 // the player's own settings. "core_percent" is the share of one core that playing it in real
-// time takes for synthesis alone (target: program, X server and sound server together within
-// 3 points of a core above silence).
+// time takes for synthesis alone (the whole cost of playing, beside the stock player's, is
+// desktop-cost.sh's).
 #include "music/OfflineRender.h"
 
 #include <benchmark/benchmark.h>

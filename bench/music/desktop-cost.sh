@@ -3,16 +3,22 @@
 # What the tune costs as a user pays for it: CPU of the program, the X server and the sound
 # server together (percent of one core), while the bundled tune plays and after a short
 # tune has ended and released its stream; the program's resident memory in both states and
-# its peak. Target: playing at most 3 points above the state after the end.
-# usage: bench/music/desktop-cost.sh BUILD_DIR [pulseaudio|pipewire] [SECONDS]
+# its peak. Beside it, the stock command-line player on the same file, SoundFont and sink,
+# with the same 100 ms periods and its effects as they come, with the sound server.
+# Target: what playing adds (playing minus after the end) at most 0.8 times what the stock
+# player and the sound server cost together.
+# usage: bench/music/desktop-cost.sh BUILD_DIR [pulseaudio|pipewire] [SECONDS] [ROUNDS]
 # shellcheck source=../../tests/e2e/lib.sh
 source "$(dirname "$0")/../../tests/e2e/lib.sh"
 
 build=${1:?build folder}
 server=${2:-pulseaudio}
 seconds=${3:-30}
+rounds=${4:-3}
 tavro=$build/src/tavro
 e2e_require_program "$tavro"
+e2e_require_tools fluidsynth
+soundfont=/usr/share/sounds/sf2/FluidR3_GM.sf2
 
 e2e_start_desktop
 e2e_start_sound_server_named "$server"
@@ -31,23 +37,26 @@ ticks_of() {
     echo "$total"
 }
 
+# watched_pids PID [with-x]: the process, the sound server's and, if asked, the X server.
 watched_pids() {
     local name
-    echo "$1" "$E2E_XVFB_PID"
+    echo "$1"
+    [ "${2:-}" = with-x ] && echo "$E2E_XVFB_PID"
     for name in $server_names; do
         pgrep -x -u "$(id -u)" "$name" | while read -r candidate; do
             # Only the servers of this run: their runtime folder is ours.
-            tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null |
+            tr '\0' '\n' 2>/dev/null <"/proc/$candidate/environ" |
                 grep -qx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$candidate"
         done
     done
 }
 
-# measure LABEL PID: CPU over the next $seconds seconds.
+# measure LABEL PID [with-x]: CPU over the next $seconds seconds; the total, in percent of a
+# core, is left in $measured.
 measure() {
     local pids hz
     hz=$(getconf CLK_TCK)
-    read -r -a pids <<<"$(watched_pids "$2" | tr '\n' ' ')"
+    read -r -a pids <<<"$(watched_pids "$2" "${3:-}" | tr '\n' ' ')"
     local each=() pid index total=0 parts=""
     for pid in "${pids[@]}"; do each+=("$(ticks_of "$pid")"); done
     sleep "$seconds"
@@ -57,26 +66,63 @@ measure() {
         total=$((total + each[index]))
         parts="$parts $(cat "/proc/$pid/comm") $(awk -v t="${each[index]}" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}')"
     done
-    awk -v t="$total" -v hz="$hz" -v s="$seconds" -v label="$1" -v rss="$(e2e_rss_kb "$2")" -v parts="$parts" \
-        'BEGIN {printf "%-26s %5.2f %% of a core (%s), program RSS %d kB\n", label, 100 * t / hz / s, parts, rss}'
+    measured=$(awk -v t="$total" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}')
+    printf "%-26s %5.2f %% of a core (%s), program RSS %d kB\n" "$1" "$measured" "$parts" "$(e2e_rss_kb "$2")"
 }
 
-# While playing: the bundled tune, from its fifth second.
-e2e_start_program "$tavro"
-pid=$E2E_PROGRAM_PID
-wid=$(e2e_wait_window "$pid" "Bonne année !" 30) || exit 1
-e2e_poll 10 e2e_program_plays || e2e_fail "no stream"
-sleep 5
-measure "playing ($server)" "$pid"
-peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-e2e_close_and_expect_exit_zero "$wid" "$pid"
+# playing_cost: the bundled tune, from its fifth second; leaves the figure in $measured.
+playing_cost() {
+    e2e_start_program "$tavro"
+    pid=$E2E_PROGRAM_PID
+    wid=$(e2e_wait_window "$pid" "Bonne année !" 30) || exit 1
+    e2e_poll 10 e2e_program_plays || e2e_fail "no stream"
+    sleep 5
+    measure "playing ($server)" "$pid" with-x
+    peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+    e2e_close_and_expect_exit_zero "$wid" "$pid"
+}
 
-# After the end: a one-second tune that has ended and released its stream.
-e2e_start_released_tune "$tavro"
-pid=$E2E_PROGRAM_PID
-wid=$E2E_WID
-sleep 2
-measure "after the end ($server)" "$pid"
-peak_after=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-e2e_close_and_expect_exit_zero "$wid" "$pid"
+# after_end_cost: a one-second tune that has ended and released its stream.
+after_end_cost() {
+    e2e_start_released_tune "$tavro"
+    pid=$E2E_PROGRAM_PID
+    wid=$E2E_WID
+    sleep 2
+    measure "after the end ($server)" "$pid" with-x
+    peak_after=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+    e2e_close_and_expect_exit_zero "$wid" "$pid"
+}
+
+# stock_cost: the stock player on the same tune, from its fifth second.
+stock_cost() {
+    local stock
+    fluidsynth -a pulseaudio -r 48000 -z 4800 -c 2 -g 0.55 -n -i -q "$soundfont" \
+        "$(dirname "$tavro")/music.mid" >"$E2E_WORK/fluidsynth.log" 2>&1 &
+    stock=$!
+    e2e_track "$stock"
+    e2e_poll 10 e2e_program_plays ||
+        e2e_fail "the stock player has no stream: $(cat "$E2E_WORK/fluidsynth.log")"
+    sleep 5
+    measure "stock player ($server)" "$stock"
+    kill "$stock"
+    wait "$stock" 2>/dev/null
+    e2e_forget "$stock"
+    e2e_poll 10 e2e_program_silent || e2e_fail "the stock player's stream stays"
+}
+
+# Rounds that alternate the three, so that a busy moment of the machine falls on all of them.
+ratios=()
+for ((round = 1; round <= rounds; round++)); do
+    playing_cost
+    playing=$measured
+    after_end_cost
+    after=$measured
+    stock_cost
+    ratio=$(awk -v p="$playing" -v a="$after" -v s="$measured" 'BEGIN {printf "%.2f", (p - a) / s}')
+    ratios+=("$ratio")
+    echo "round $round: playing adds $(awk -v p="$playing" -v a="$after" 'BEGIN {printf "%.2f", p - a}') % of a core;" \
+        "the stock player and the sound server $measured %: ${ratio}x"
+done
 echo "peak RSS: $peak kB playing the bundled tune, $peak_after kB for the short one"
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{r[NR] = $1} END {print r[int((NR + 1) / 2)]}')
+echo "median: ${median}x the stock player (target at most 0.8x)"

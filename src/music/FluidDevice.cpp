@@ -18,6 +18,12 @@ constexpr std::chrono::milliseconds RenderWait{150};
 
 } // namespace
 
+struct FluidDevice::Opening {
+    std::mutex mutex;
+    bool abandoned = false;         // the device has gone: nothing is handed over
+    std::unique_ptr<Sounding> made; // what was handed over; null when the start failed
+};
+
 struct FluidDevice::Sounding {
     FluidParts parts;
     int sampleRate = 0;
@@ -51,6 +57,12 @@ struct FluidDevice::Sounding {
         ended(outcome);
     }
 
+    // On the opening thread: the synthesiser with its SoundFont, sounding silence into the
+    // output until the program's thread starts the player; null when any of it fails.
+    static std::unique_ptr<Sounding> Make(const FluidImage& image, const Sources& sources,
+                                          std::uint32_t endTick, PlaybackEnded ended,
+                                          PostToProgram post, std::weak_ptr<FluidDevice*> device);
+
     static int Render(void* data, int frames, int nfx, float** fx, int nout, float** out);
     static int OnTick(void* data, int tick);
     static int Forward(void* data, fluid_midi_event_t* event);
@@ -73,11 +85,16 @@ struct FluidDevice::Sounding {
 
 FluidDevice::FluidDevice(FluidImage image, const midi::MidiTune& tune, Sources sources,
                          PlaybackEnded ended, PostToProgram post)
-    : image_(std::move(image)), tempo_(tune.tempo), endTick_(tune.endTick),
-      lengthMs_(tune.lengthMs), sources_(std::move(sources)), ended_(std::move(ended)),
-      post_(std::move(post)), alive_(std::make_shared<FluidDevice*>(this)) {}
+    : image_(std::make_shared<const FluidImage>(std::move(image))), tempo_(tune.tempo),
+      endTick_(tune.endTick), lengthMs_(tune.lengthMs), sources_(std::move(sources)),
+      ended_(std::move(ended)), post_(std::move(post)),
+      alive_(std::make_shared<FluidDevice*>(this)) {}
 
 FluidDevice::~FluidDevice() {
+    if (opening_) {
+        const std::lock_guard lock(opening_->mutex);
+        opening_->abandoned = true;
+    }
     Release();
 }
 
@@ -97,9 +114,10 @@ void FluidDevice::SeekToStart() {
 
 MciCode FluidDevice::Play() {
     if (!sounding_) {
-        if (const MciCode code = Start(); code != mci::Ok) {
-            return code;
+        if (!opening_) {
+            BeginOpening();
         }
+        return mci::Ok;
     }
     const std::lock_guard lock(sounding_->renderMutex);
     sounding_->endTold = false;
@@ -112,63 +130,107 @@ bool FluidDevice::HasSoundFont() const {
     return sounding_ && fluid_synth_sfcount(sounding_->parts.synth.get()) > 0;
 }
 
+// The thread knows nothing of the device but what it was given: a device that has gone
+// meanwhile is told nothing, and what was made for it goes with the thread.
+void FluidDevice::BeginOpening() {
+    opening_ = std::make_shared<Opening>();
+    std::thread([opening = opening_, image = image_, sources = sources_, endTick = endTick_,
+                 ended = ended_, post = post_, device = std::weak_ptr(alive_)] {
+        std::unique_ptr<Sounding> made =
+            Sounding::Make(*image, sources, endTick, ended, post, device);
+        const std::lock_guard lock(opening->mutex);
+        if (opening->abandoned) {
+            return;
+        }
+        opening->made = std::move(made);
+        post([device, opening] {
+            if (const auto alive = device.lock()) {
+                (*alive)->Opened(*opening);
+            }
+        });
+    }).detach();
+}
+
+// On the program's thread: the tune starts where the last run left it.
+void FluidDevice::Opened(Opening& opening) {
+    std::unique_ptr<Sounding> sounding;
+    {
+        const std::lock_guard lock(opening.mutex);
+        sounding = std::move(opening.made);
+    }
+    opening_.reset();
+    if (!sounding) {
+        ended_(TMPNotifyValues::nvFailure);
+        return;
+    }
+    {
+        const std::lock_guard lock(sounding->renderMutex);
+        if (sounding->tailOver) {
+            return; // the server went away already, and the run was told so
+        }
+        sounding->tick = restTick_;
+        if (restTick_ != 0) {
+            fluid_player_seek(sounding->parts.player.get(), static_cast<int>(restTick_));
+        }
+        fluid_player_play(sounding->parts.player.get());
+    }
+    sounding_ = std::move(sounding);
+}
+
 // The sound server's stream first: it tells the rate to synthesise at. Without one, the
 // other outputs at the usual rate, opened before the SoundFont so that its megabytes serve
 // some sound.
-MciCode FluidDevice::Start() {
-    const auto& drivers = sources_.audioDrivers;
+std::unique_ptr<FluidDevice::Sounding>
+FluidDevice::Sounding::Make(const FluidImage& image, const Sources& sources, std::uint32_t endTick,
+                            PlaybackEnded ended, PostToProgram post,
+                            std::weak_ptr<FluidDevice*> device) {
+    const auto& drivers = sources.audioDrivers;
     std::unique_ptr<PulseOutput> pulse;
     if (std::find(drivers.begin(), drivers.end(), "pulseaudio") != drivers.end()) {
-        pulse = PulseOutput::Connect(sources_.identity);
+        pulse = PulseOutput::Connect(sources.identity);
     }
     if (pulse && (pulse->SampleRate() < MinSampleRate || pulse->SampleRate() > MaxSampleRate)) {
         pulse->SetSampleRate(DefaultSampleRate); // the server resamples what we cannot make
     }
     const int rate = pulse ? pulse->SampleRate() : DefaultSampleRate;
-    FluidPartsResult made = MakeFluidParts(image_, rate);
+    FluidPartsResult made = MakeFluidParts(image, rate);
     if (made.code != mci::Ok) {
-        return made.code;
+        return nullptr;
     }
     auto sounding = std::make_unique<Sounding>();
     sounding->parts = std::move(made.parts);
     sounding->sampleRate = rate;
-    sounding->endTick = endTick_;
-    sounding->ended = ended_;
-    sounding->post = post_;
-    sounding->device = alive_;
-    sounding->tick = restTick_;
-    fluid_player_set_tick_callback(sounding->parts.player.get(), Sounding::OnTick, sounding.get());
-    fluid_player_set_playback_callback(sounding->parts.player.get(), Sounding::Forward,
-                                       sounding.get());
-    if (restTick_ != 0) {
-        fluid_player_seek(sounding->parts.player.get(), static_cast<int>(restTick_));
-    }
+    sounding->endTick = endTick;
+    sounding->ended = std::move(ended);
+    sounding->post = std::move(post);
+    sounding->device = std::move(device);
+    fluid_player_set_tick_callback(sounding->parts.player.get(), OnTick, sounding.get());
+    fluid_player_set_playback_callback(sounding->parts.player.get(), Forward, sounding.get());
 
     if (!pulse) {
         std::vector<std::string> others;
         std::copy_if(drivers.begin(), drivers.end(), std::back_inserter(others),
-                     [](const std::string& driver) { return driver != "pulseaudio"; });
-        sounding->driver = OpenAudioDriver(sounding->parts.settings.get(), others, Sounding::Render,
-                                           sounding.get());
+                     [](const std::string& name) { return name != "pulseaudio"; });
+        sounding->driver =
+            OpenAudioDriver(sounding->parts.settings.get(), others, Render, sounding.get());
         if (!sounding->driver) {
-            return mci::NoSoundOutput;
+            return nullptr;
         }
     }
     {
         // A driver's thread waits meanwhile; nothing is playing yet.
         const std::lock_guard lock(sounding->renderMutex);
-        if (!LoadFirstSoundFont(sounding->parts.synth.get(), sources_.soundFonts)) {
-            return mci::NoDeviceForExtension; // an output of silence would only cost its wake-ups
+        if (!LoadFirstSoundFont(sounding->parts.synth.get(), sources.soundFonts)) {
+            return nullptr; // an output of silence would only cost its wake-ups
         }
     }
     if (pulse) {
-        if (!pulse->Start(Sounding::Render, Sounding::Lost, sounding.get())) {
-            return mci::NoSoundOutput;
+        if (!pulse->Start(Render, Lost, sounding.get())) {
+            return nullptr;
         }
         sounding->pulse = std::move(pulse);
     }
-    sounding_ = std::move(sounding);
-    return mci::Ok;
+    return sounding;
 }
 
 void FluidDevice::ReleaseFinished() {

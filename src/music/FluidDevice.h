@@ -18,7 +18,9 @@ namespace music {
 // One tune on FluidSynth. The synthesiser, its SoundFont and the sound output exist only
 // while the tune sounds: the first play makes them, at the rate of the sink it plays to, and
 // they are released once the tail after the end has died away (a later play makes them
-// again). The player advances as the output asks for samples.
+// again). The player advances as the output asks for samples. They are made on a thread of
+// their own, as a sound server may answer late or never: the play returns at once, the tune
+// begins once they are ready, and a start that fails ends the run as a failure.
 class FluidDevice final : public MediaDevice {
 public:
     struct Sources {
@@ -39,19 +41,23 @@ public:
     void SeekToStart() override;
     [[nodiscard]] MciCode Play() override;
 
-    // While a sound output is held, and whether its synthesiser has a SoundFont.
+    // While a sound output is held (from when the program's thread has taken it from the
+    // opening), and whether its synthesiser has a SoundFont.
     [[nodiscard]] bool HasOutput() const { return sounding_ != nullptr; }
     [[nodiscard]] bool HasSoundFont() const;
 
     // What the output's thread touches: it outlives the device when a render never returns.
     struct Sounding;
+    // What the opening thread hands over: it outlives the device when an output never opens.
+    struct Opening;
 
 private:
-    MciCode Start();
+    void BeginOpening();
+    void Opened(Opening& opening);
     void ReleaseFinished();
     void Release();
 
-    FluidImage image_;
+    std::shared_ptr<const FluidImage> image_;
     midi::TempoMap tempo_;
     std::uint32_t endTick_;
     std::int64_t lengthMs_;
@@ -60,6 +66,7 @@ private:
     PostToProgram post_;
     std::uint32_t restTick_ = 0; // where a released output left the tune
     std::shared_ptr<FluidDevice*> alive_;
+    std::shared_ptr<Opening> opening_; // from a play until its output is taken or refused
     std::unique_ptr<Sounding> sounding_;
 };
 

@@ -8,8 +8,9 @@ namespace music {
 
 namespace {
 
-// Puts the bundled tune near -17 LUFS with its peaks below -1 dBTP; other files keep it.
-constexpr double Gain = 0.6;
+// Puts the bundled tune, its effects included, near -17 LUFS with its peaks below -1 dBTP;
+// other files keep it.
+constexpr double Gain = 0.55;
 // Below this the tail is inaudible: -80 dBFS.
 constexpr float SilentLevel = 1e-4F;
 
@@ -25,16 +26,12 @@ FluidPartsResult MakeFluidParts(const FluidImage& tune, int sampleRate) {
     fluid_settings_setint(parts.settings.get(), "synth.dynamic-sample-loading", 1);
     fluid_settings_setnum(parts.settings.get(), "synth.sample-rate", sampleRate);
     fluid_settings_setnum(parts.settings.get(), "synth.gain", Gain);
-    // Chorus, reverb and four-point interpolation would cost more than the sound is worth
-    // here: at 48 kHz they take the synthesis of the bundled tune from 2.4 % of a core to
-    // 5 %, and playing is to cost at most 3 points. Linear interpolation keeps the top end.
-    fluid_settings_setint(parts.settings.get(), "synth.chorus.active", 0);
-    fluid_settings_setint(parts.settings.get(), "synth.reverb.active", 0);
+    // Reverb, chorus and four-point interpolation stay as FluidSynth has them: the effect
+    // sends of each channel are part of the file's sound (bench/music has what they cost).
     parts.synth.reset(new_fluid_synth(parts.settings.get()));
     if (!parts.synth) {
         return {mci::CannotLoadDriver, {}};
     }
-    fluid_synth_set_interp_method(parts.synth.get(), -1, FLUID_INTERP_LINEAR);
     parts.player.reset(new_fluid_player(parts.synth.get()));
     if (!parts.player || fluid_player_add_mem(parts.player.get(), tune.bytes.data(),
                                               tune.bytes.size()) != FLUID_OK) {

@@ -12,8 +12,11 @@
 #include "music/TMediaPlayer.h"
 #include "platform/Exceptions.h"
 
+#include <QCoreApplication>
+#include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace miditest;
 using music::FluidConfig;
@@ -53,6 +56,14 @@ std::string OpenMessage(TMediaPlayer& player) {
 
 std::string TextOf(music::MciCode code) {
     return *music::MciErrorString(code);
+}
+
+// Lets the program's loop deliver notices until done says so, for at most five seconds.
+template <class Done> void DeliverNotices(Done done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 // No sound server, and an ALSA without any device: every output fails, loudly if let.
@@ -115,7 +126,8 @@ TEST(FluidMediaSystem, FilesThatAreNoSoundFontsMeanNoDeviceForMid) {
     }
 }
 
-// The open looks at the SoundFont's header only; the load waits for a sound output.
+// The open looks at the SoundFont's header only; the load waits for a sound output, and a
+// start without one ends the run as a failure.
 TEST(FluidMediaSystem, OpenAndSilentStartNeverLoadTheSoundFont) {
     const NoSoundOutput silence;
     MediaLayer layer;
@@ -127,13 +139,21 @@ TEST(FluidMediaSystem, OpenAndSilentStartNeverLoadTheSoundFont) {
          {std::optional<std::vector<std::string>>{}, std::optional(headerOnly)}) {
         layer.config.soundFonts = fonts; // the installed ones, then one that would fail to load
         FluidMediaSystem system(layer.config, miditest::TestHost());
-        const music::OpenResult opened = system.Open("music.mid", [](music::TMPNotifyValues) {});
+        std::atomic<int> failures = 0;
+        const music::OpenResult opened =
+            system.Open("music.mid", [&](music::TMPNotifyValues outcome) {
+                failures += outcome == music::TMPNotifyValues::nvFailure ? 1 : 0;
+            });
         ASSERT_EQ(opened.code, mci::Ok);
         const auto& device = dynamic_cast<const music::FluidDevice&>(*opened.device);
         EXPECT_FALSE(device.HasSoundFont());
-        EXPECT_EQ(opened.device->Play(), mci::NoSoundOutput);
-        EXPECT_EQ(opened.device->Play(), mci::NoSoundOutput);
-        EXPECT_FALSE(device.HasSoundFont());
+        for (const int tries : {1, 2}) {
+            EXPECT_EQ(opened.device->Play(), mci::Ok);
+            DeliverNotices([&] { return failures == tries; });
+            EXPECT_EQ(failures, tries);
+            EXPECT_FALSE(device.HasSoundFont());
+            EXPECT_FALSE(device.HasOutput());
+        }
     }
 }
 
@@ -192,9 +212,11 @@ TEST(FluidMediaSystem, RefusedStartIsSilent) {
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     EXPECT_NO_THROW(player->Play());
+    DeliverNotices([&] { return player->NotifyValue().has_value(); });
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(player->Error(), mci::NoSoundOutput);
+    EXPECT_EQ(player->Error(), mci::Ok);
+    EXPECT_EQ(player->NotifyValue(), music::TMPNotifyValues::nvFailure);
     EXPECT_EQ(err, "");
     EXPECT_EQ(out, "");
     EXPECT_TRUE(player->IsOpen());

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -87,4 +88,52 @@ TEST(OfflineRender, RefusesWhatItCannotRenderWithTheReason) {
             EXPECT_NE(message.find(reason), std::string::npos) << message;
         }
     }
+}
+
+namespace {
+
+// A woodblock's knock (a note of 125 ms) on a channel with the given effect sends, then 2.6 s of
+// nothing: the knock itself is short and centred, so a long tail or a difference between the
+// two sides is the effects'.
+Bytes StaccatoNote(std::uint8_t reverbSend, std::uint8_t chorusSend) {
+    Bytes events{0x00};
+    Append(events, Tempo(2'000'000)); // 20.8 ms a tick
+    Append(events, {0x00, 0xB0, 91, reverbSend, 0x00, 0xB0, 93, chorusSend, 0x00, 0xC0, 115});
+    Append(events, {0x00, 0x90, 0x48, 0x64, 6, 0x80, 0x48, 0x40});
+    return File(0, 96, {Track(events, 125)});
+}
+
+struct SentNote {
+    double tailRms = 0.0;        // from 0.15 s to 1.15 s after the release
+    double sideDifference = 0.0; // RMS of left minus right while the note sounds
+};
+
+SentNote Render(const TempFolder& folder, std::uint8_t reverbSend, std::uint8_t chorusSend) {
+    const auto file = folder.Write("sent.mid", StaccatoNote(reverbSend, chorusSend));
+    const music::RenderedAudio audio = music::RenderTuneOffline(file.string(), 48000);
+    std::vector<float> samples = audio.samples;
+    constexpr std::size_t SamplesPerMs = 2 * 48;
+    samples.resize(std::max(samples.size(), 1500 * SamplesPerMs), 0.0F);
+    std::vector<float> difference;
+    for (std::size_t i = 0; i < 125 * SamplesPerMs; i += 2) {
+        difference.push_back(samples[i] - samples[i + 1]);
+    }
+    return {Rms(samples, 275 * SamplesPerMs, 1275 * SamplesPerMs),
+            Rms(difference, 0, difference.size())};
+}
+
+} // namespace
+
+// The player honours each channel's effect sends, as FluidSynth's defaults do.
+TEST(OfflineRender, EffectSendsAreHeard) {
+    const TempFolder folder;
+    const SentNote dry = Render(folder, 0, 0);
+    const SentNote reverb = Render(folder, 127, 0);
+    const SentNote chorus = Render(folder, 0, 127);
+    std::printf("tail RMS: dry %.6f, reverb %.6f; left-right RMS: dry %.6f, chorus %.6f\n",
+                dry.tailRms, reverb.tailRms, dry.sideDifference, chorus.sideDifference);
+    // The SoundFont sends a little of its own, so the dry knock has a faint tail too.
+    EXPECT_GT(reverb.tailRms, 2 * dry.tailRms);
+    // A centred knock is nearly the same on both sides until the chorus spreads it.
+    EXPECT_GT(chorus.sideDifference, 5 * dry.sideDifference);
 }

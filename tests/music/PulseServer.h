@@ -3,14 +3,21 @@
 
 #include "TempFolder.h"
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -50,6 +57,10 @@ public:
     PulseServer& operator=(const PulseServer&) = delete;
 
     [[nodiscard]] bool Running() const { return pid_ != 0; }
+    // Where clients connect.
+    [[nodiscard]] std::filesystem::path Socket() const {
+        return runtime_.Path() / "pulse" / "native";
+    }
 
     void Stop() {
         if (pid_ != 0) {
@@ -64,6 +75,107 @@ public:
 private:
     TempFolder runtime_;
     pid_t pid_ = 0;
+};
+
+// A sound server's socket that takes every connection and answers none until delay has
+// passed, then passes it on to the server at answering (none: never). The process is pointed
+// at it while it lives.
+class LateServer {
+public:
+    explicit LateServer(std::filesystem::path answering = {},
+                        std::chrono::milliseconds delay = std::chrono::milliseconds{0})
+        : answering_(std::move(answering)), delay_(delay) {
+        const auto path = folder_.Path() / "native";
+        listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = Address(path);
+        if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 16) != 0) {
+            return;
+        }
+        setenv("PULSE_SERVER", ("unix:" + path.string()).c_str(), 1);
+        // No descriptors pass through the relay: the client is to ask for none.
+        const std::string noSharedMemory = "enable-shm = no\n";
+        setenv("PULSE_CLIENTCONFIG",
+               folder_.Write("client.conf", {noSharedMemory.begin(), noSharedMemory.end()}).c_str(),
+               1);
+        acceptor_ = std::thread([this] { Accept(); });
+    }
+    ~LateServer() {
+        stop_ = true;
+        if (acceptor_.joinable()) {
+            acceptor_.join();
+        }
+        for (std::thread& relay : relays_) {
+            relay.join();
+        }
+        close(listener_);
+        unsetenv("PULSE_SERVER");
+        unsetenv("PULSE_CLIENTCONFIG");
+    }
+    LateServer(const LateServer&) = delete;
+    LateServer& operator=(const LateServer&) = delete;
+
+private:
+    static sockaddr_un Address(const std::filesystem::path& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        return address;
+    }
+
+    // Waits for fd to be readable, a tenth of a second at most; false once stopped.
+    bool Readable(int fd) const {
+        pollfd watched{fd, POLLIN, 0};
+        return poll(&watched, 1, 100) > 0 && !stop_;
+    }
+
+    void Accept() {
+        while (!stop_) {
+            if (Readable(listener_)) {
+                const int client = accept(listener_, nullptr, nullptr);
+                relays_.emplace_back([this, client] { Relay(client); });
+            }
+        }
+    }
+
+    // Holds the connection unanswered, then copies bytes both ways until either side ends.
+    void Relay(int client) {
+        const auto until = std::chrono::steady_clock::now() + delay_;
+        while (!stop_ && (answering_.empty() || std::chrono::steady_clock::now() < until)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = Address(answering_);
+        if (!stop_ &&
+            connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            std::array<pollfd, 2> ends{pollfd{client, POLLIN, 0}, pollfd{server, POLLIN, 0}};
+            std::array<char, 65536> buffer{};
+            bool open = true;
+            while (open && !stop_) {
+                if (poll(ends.data(), ends.size(), 100) <= 0) {
+                    continue;
+                }
+                for (std::size_t side = 0; side < ends.size() && open; ++side) {
+                    if (ends[side].revents == 0) {
+                        continue;
+                    }
+                    const ssize_t got = read(ends[side].fd, buffer.data(), buffer.size());
+                    open = got > 0 && write(ends[1 - side].fd, buffer.data(),
+                                            static_cast<std::size_t>(got)) == got;
+                }
+            }
+        }
+        close(server);
+        close(client);
+    }
+
+    TempFolder folder_;
+    std::filesystem::path answering_;
+    std::chrono::milliseconds delay_;
+    int listener_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread acceptor_;
+    std::vector<std::thread> relays_;
 };
 
 // What `pactl list sink-inputs` says of the streams playing now.

@@ -134,29 +134,33 @@ TEST_F(SoundServerTest, TheSoundFontLoadsOnceTheOutputIsOpen) {
     const auto& device = dynamic_cast<const music::FluidDevice&>(*opened.device);
     EXPECT_FALSE(device.HasSoundFont());
     EXPECT_EQ(opened.device->Play(), music::mci::Ok);
+    RunLoop(5000, [&] { return device.HasOutput(); });
     EXPECT_TRUE(device.HasSoundFont());
 }
 
-TEST_F(SoundServerTest, ASoundFontThatFailsToLoadIsASilentRefusedStart) {
+// Refused as late as the SoundFont's load: the run ends as a failure, and nothing is said.
+TEST_F(SoundServerTest, ASoundFontThatFailsToLoadIsASilentFailedStart) {
     const std::string headerOnly = folder.Write("header-only.sf2", SoundFontHeaderOnly());
     config.soundFonts = std::vector<std::string>{headerOnly};
     const auto player = Opened(ShortTune());
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     EXPECT_NO_THROW(player->Play());
+    RunLoop(5000, [&] { return player->NotifyValue().has_value(); });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(player->Error(), music::mci::NoDeviceForExtension);
+    EXPECT_EQ(player->Error(), music::mci::Ok);
+    EXPECT_EQ(player->NotifyValue(), TMPNotifyValues::nvFailure);
     EXPECT_TRUE(player->IsOpen());
-    RunLoop(500);
-    EXPECT_FALSE(player->NotifyValue().has_value());
+    EXPECT_EQ(player->Position(), 0);
 
     // The next installed one serves instead.
     config.soundFonts =
         std::vector<std::string>{headerOnly, "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
     const auto served = Opened(ShortTune());
     served->Play();
-    EXPECT_EQ(served->Error(), music::mci::Ok);
+    RunLoop(10000, [&] { return served->NotifyValue().has_value(); });
+    EXPECT_EQ(served->NotifyValue(), TMPNotifyValues::nvSuccessful);
 }
 
 // The stream plays at the rate of the sink, whatever the server's default sample
@@ -207,6 +211,7 @@ TEST_F(SoundServerTest, TheOutputIsReleasedOnceTheTailHasDiedAway) {
     ASSERT_EQ(opened.code, music::mci::Ok);
     const auto& device = dynamic_cast<const music::FluidDevice&>(*opened.device);
     ASSERT_EQ(opened.device->Play(), music::mci::Ok);
+    RunLoop(5000, [&] { return device.HasOutput(); });
     EXPECT_TRUE(device.HasOutput());
     RunLoop(10000, [&] { return !device.HasOutput(); });
     EXPECT_FALSE(device.HasOutput());
@@ -218,6 +223,7 @@ TEST_F(SoundServerTest, TheOutputIsReleasedOnceTheTailHasDiedAway) {
     // A later play opens it again, from the start.
     opened.device->SeekToStart();
     ASSERT_EQ(opened.device->Play(), music::mci::Ok);
+    RunLoop(5000, [&] { return device.HasOutput(); });
     EXPECT_TRUE(device.HasSoundFont());
     RunLoop(10000, [&] { return notices == 2; });
     EXPECT_EQ(notices, 2);
@@ -245,6 +251,41 @@ TEST_F(SoundServerTest, TheCloseComesAtOnceOnADenseTuneAndNothingIsPrinted) {
     // Far beyond the target of a few tenths, far below the minute the render would take.
     EXPECT_LT(closeMs, 2000);
     RecordProperty("close_ms", static_cast<int>(closeMs));
+}
+
+// A server that takes the connection and answers a second later, or never: the play and the
+// close return at once, and the tune follows once the server answers, or the run ends
+// silently as a failure.
+TEST_F(SoundServerTest, NothingWaitsForASoundServerThatDoesNotAnswer) {
+    for (const bool answers : {false, true}) {
+        SinkRecorder recorder; // on the server itself, before the process is pointed elsewhere
+        ASSERT_TRUE(recorder.WaitUntilRecording());
+        const LateServer late(answers ? server.Socket() : std::filesystem::path{},
+                              std::chrono::milliseconds{1000});
+        testing::internal::CaptureStderr();
+        QElapsedTimer clock;
+        clock.start();
+        auto closed = Opened(ShortTune(96));
+        closed->Play();
+        closed.reset();
+        EXPECT_LT(clock.elapsed(), 300) << "play and close";
+
+        const auto player = Opened({});
+        clock.restart();
+        player->Play();
+        EXPECT_LT(clock.elapsed(), 300) << "play";
+        EXPECT_EQ(player->Error(), music::mci::Ok);
+        RunLoop(10000, [&] { return player->NotifyValue().has_value(); });
+        EXPECT_EQ(player->NotifyValue(),
+                  answers ? TMPNotifyValues::nvSuccessful : TMPNotifyValues::nvFailure);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const auto heard = recorder.Stop();
+        if (answers) {
+            EXPECT_GT(Peak(heard, 0, heard.size()), Audible) << "once the server answers";
+        } else {
+            EXPECT_LT(Peak(heard, 0, heard.size()), Silent) << "from a server that never answers";
+        }
+    }
 }
 
 TEST_F(SoundServerTest, AServerThatGoesAwayMidTuneEndsTheRunAsAFailureSilently) {
