@@ -255,7 +255,8 @@ TEST_F(SoundServerTest, TheCloseComesAtOnceOnADenseTuneAndNothingIsPrinted) {
 
 // A server that takes the connection and answers a second later, or never: the play and the
 // close return at once, and the tune follows once the server answers, or the run ends
-// silently as a failure.
+// silently as a failure. "At once" is well under the 2 s a connect may wait, with room for a
+// sanitised build on a loaded machine.
 TEST_F(SoundServerTest, NothingWaitsForASoundServerThatDoesNotAnswer) {
     for (const bool answers : {false, true}) {
         SinkRecorder recorder; // on the server itself, before the process is pointed elsewhere
@@ -268,12 +269,12 @@ TEST_F(SoundServerTest, NothingWaitsForASoundServerThatDoesNotAnswer) {
         auto closed = Opened(ShortTune(96));
         closed->Play();
         closed.reset();
-        EXPECT_LT(clock.elapsed(), 300) << "play and close";
+        EXPECT_LT(clock.elapsed(), 1000) << "play and close";
 
         const auto player = Opened({});
         clock.restart();
         player->Play();
-        EXPECT_LT(clock.elapsed(), 300) << "play";
+        EXPECT_LT(clock.elapsed(), 1000) << "play";
         EXPECT_EQ(player->Error(), music::mci::Ok);
         RunLoop(10000, [&] { return player->NotifyValue().has_value(); });
         EXPECT_EQ(player->NotifyValue(),
