@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The checking run #seed=N&ticks=T leaves on the canvas exactly what tavro-snow makes of the
-// same seed and steps on the painted window.
-import { test, before, after } from 'node:test';
+// same seed and steps on the painted window, in every engine, from the disk and from a server.
+import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, open, pageUrl, firstFrame, steps, surfaceRgb, readPpm } from './harness.mjs';
+import { engines, pageOrigins, firstFrame, steps, surfaceRgb, readPpm } from './harness.mjs';
 
 // Seeds from 0 to the largest, beyond a day's milliseconds too; from no step to thousands,
 // enough for snow to pile on the picture and along the bottom.
@@ -19,39 +19,64 @@ const cases = [
   { seed: 4294967295, ticks: 6000 },
 ];
 
-let browser;
 const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-checking-'));
-before(async () => { browser = await launch(); });
-after(async () => { await browser.close(); });
+function expected(seed, ticks) {
+  const file = path.join(work, `snow-${seed}-${ticks}.ppm`);
+  execFileSync(process.env.TAVRO_SNOW, ['--background', 'picture', '--seed', String(seed),
+                                        '--ticks', String(ticks), '--out', file]);
+  return readPpm(file).rgb;
+}
 
-for (const { seed, ticks } of cases) {
-  test(`seed ${seed}, ${ticks} steps: the canvas equals tavro-snow`, async () => {
-    const expected = path.join(work, `snow-${seed}-${ticks}.ppm`);
-    execFileSync(process.env.TAVRO_SNOW, ['--background', 'picture', '--seed', String(seed),
-                                          '--ticks', String(ticks), '--out', expected]);
-    const { page, problems } = await open(browser, `${pageUrl}#seed=${seed}&ticks=${ticks}`);
-    await firstFrame(page);
-    await page.waitForFunction((t) => document.getElementById('surface').dataset.steps === t,
-                               { timeout: 30000 }, String(ticks));
-    // Nothing runs after the last step.
-    await new Promise((resolve) => setTimeout(resolve, 100));
-    assert.equal(await steps(page), ticks);
+async function checkRun(browser, url, seed, ticks) {
+  const tab = await browser.open(`${url}#seed=${seed}&ticks=${ticks}`);
+  await firstFrame(tab);
+  await tab.waitFor((t) => document.getElementById('surface').dataset.steps === t, 30000,
+                    String(ticks));
+  // Nothing runs after the last step.
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.equal(await steps(tab), ticks);
+  assert.equal(await tab.eval(() => {
+    const s = document.getElementById('surface');
+    return `${s.width}x${s.height}`;
+  }), '585x441');
 
-    const want = readPpm(expected);
-    const got = await surfaceRgb(page);
-    assert.equal(await page.$eval('#surface', (s) => `${s.width}x${s.height}`), '585x441');
-    assert.equal(got.length, want.rgb.length);
-    let differing = 0;
-    let first = -1;
-    for (let i = 0; i < got.length; i += 3) {
-      if (got[i] !== want.rgb[i] || got[i + 1] !== want.rgb[i + 1] || got[i + 2] !== want.rgb[i + 2]) {
-        differing += 1;
-        first = first < 0 ? i / 3 : first;
-      }
+  const want = expected(seed, ticks);
+  const got = await surfaceRgb(tab);
+  assert.equal(got.length, want.length);
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < got.length; i += 3) {
+    if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) {
+      differing += 1;
+      first = first < 0 ? i / 3 : first;
     }
-    assert.equal(differing, 0,
-                 `${differing} pixels differ, the first at (${first % 585}, ${Math.floor(first / 585)})`);
-    assert.deepEqual(problems, []);
-    await page.close();
+  }
+  assert.equal(differing, 0,
+               `${differing} pixels differ, the first at (${first % 585}, ${Math.floor(first / 585)})`);
+  assert.deepEqual(tab.problems ?? [], []);
+  await tab.close();
+}
+
+for (const engine of engines) {
+  describe(engine.name, () => {
+    let browser;
+    let server;
+    before(async () => {
+      browser = await engine.launch();
+      server = await pageOrigins();
+    });
+    after(async () => {
+      await browser?.close();
+      await server?.close();
+    });
+
+    for (const { seed, ticks } of cases) {
+      test(`seed ${seed}, ${ticks} steps: the canvas equals tavro-snow`, async () => {
+        await checkRun(browser, server.origins[0].url, seed, ticks);
+      });
+    }
+    test('from a web server too', async () => {
+      await checkRun(browser, server.origins[1].url, 12345, 100);
+    });
   });
 }

@@ -1,69 +1,71 @@
 // SPDX-License-Identifier: MIT
-// Opens the page in Debian's Chromium, headless, and watches what it does: console errors,
-// uncaught errors and every request, which must never leave the file.
-import { createRequire } from 'node:module';
+// What the page's tests share: where the page is, from disk and from a local web server, and
+// how to read it in any engine's tab (see engines.mjs).
 import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const require = createRequire(path.join(process.env.TAVRO_WEB_MODULES, 'package.json'));
-const puppeteer = require('puppeteer-core');
+export { engines } from './engines.mjs';
 
 export const pagePath = process.env.TAVRO_PAGE;
 export const pageUrl = pathToFileURL(pagePath).href;
 
-// The flags keep Chromium from reaching out on its own (updates, sync, field trials), so that
-// every request seen is the page's.
-export async function launch(extraArgs = []) {
-  const args = [...(process.env.TAVRO_GPU ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run', '--disable-sync',
-                '--disable-background-networking', '--disable-component-update',
-                '--disable-default-apps', ...extraArgs];
-  if (process.getuid?.() === 0) {
-    args.push('--no-sandbox'); // Chromium refuses to start as root without it
-  }
-  return puppeteer.launch({
-    executablePath: process.env.TAVRO_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-  });
-}
-
-// A new tab on url, with what went wrong in it collected as it runs.
-export async function open(browser, url, { viewport = { width: 800, height: 600 } } = {}) {
-  const page = await browser.newPage();
-  const problems = [];
-  const requests = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') {
-      problems.push(`console: ${message.text()}`);
+// A web server on the loopback for the files of one folder, as a person's own site serves the
+// page; close() stops it.
+export async function serveFolder(folder) {
+  const server = createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(folder, path.normalize(name));
+    let body;
+    try {
+      body = file.startsWith(folder) ? readFileSync(file) : null;
+    } catch {
+      body = null;
     }
+    if (!body) {
+      response.writeHead(404).end();
+      return;
+    }
+    const type = file.endsWith('.html') ? 'text/html; charset=utf-8' : 'application/octet-stream';
+    response.writeHead(200, { 'content-type': type, 'content-length': body.length }).end(body);
   });
-  page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
-  page.on('request', (request) => requests.push(request.url()));
-  await page.setViewport(viewport);
-  await page.goto(url, { waitUntil: 'load' });
-  await page.bringToFront();
-  return { page, problems, requests };
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const base = `http://127.0.0.1:${server.address().port}`;
+  return { url: (file) => `${base}/${encodeURIComponent(path.basename(file))}`,
+           close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
-// Requests that left the file: anything but the file itself and the data it holds.
+// The page from the disk and from the web server: the places a test runs it from.
+export async function pageOrigins() {
+  const server = await serveFolder(path.dirname(pagePath));
+  return { origins: [{ name: 'file', url: pageUrl }, { name: 'http', url: server.url(pagePath) }],
+           close: server.close };
+}
+
+// Requests that left the page: anything but the page itself and the data it holds.
 export function outsideRequests(requests, url) {
   const own = url.split('#')[0];
   return requests.filter((r) => r.split('#')[0] !== own && !/^(data|blob):/.test(r));
 }
 
-export async function firstFrame(page) {
-  await page.waitForFunction(
-    () => performance.getEntriesByName('tavro-first-frame').length > 0, { timeout: 20000 });
+export async function firstFrame(tab) {
+  await tab.waitFor(() => performance.getEntriesByName('tavro-first-frame').length > 0, 20000);
 }
 
-export async function steps(page) {
-  return Number(await page.$eval('#surface', (s) => s.dataset.steps));
+export async function steps(tab) {
+  return tab.eval(() => Number(document.getElementById('surface').dataset.steps));
+}
+
+export async function untilSteps(tab, count, timeout = 10000) {
+  await tab.waitFor((n) => Number(document.getElementById('surface').dataset.steps) >= n,
+                    timeout, count);
 }
 
 // The canvas's pixels as RGB bytes, rows top first.
-export async function surfaceRgb(page) {
-  const rgba = await page.$eval('#surface', (surface) => {
+export async function surfaceRgb(tab) {
+  const rgba = await tab.eval(() => {
+    const surface = document.getElementById('surface');
     const { data } = surface.getContext('2d').getImageData(0, 0, surface.width, surface.height);
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) {
@@ -79,6 +81,14 @@ export async function surfaceRgb(page) {
     rgb[j + 2] = bytes[i + 2];
   }
   return rgb;
+}
+
+// The centre of an element of the page, in CSS pixels of the viewport, for a click.
+export async function centreOf(tab, selector) {
+  return tab.eval((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, selector);
 }
 
 // A binary PPM (P6, maxval 255) as tavro-snow writes it.
