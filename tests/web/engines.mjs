@@ -320,9 +320,11 @@ async function launchWebKit() {
 // What the tests ask of each engine beyond the interface above:
 // - pixelRatio: the test can set the device pixel ratio (WebKitGTK's is the display's);
 // - touch: the test can make it a phone (isMobile, hasTouch) and tap;
+// - codeOffsets: its stack traces give the offset of WebAssembly code, which the start-up
+//   failure box shows as the raise site (WebKit's name the function only: 00000000 there);
 // - launch(): a running browser, closed with close().
 export const engines = [
-  { name: 'Chromium', pixelRatio: true, touch: true, launch: launchChromium },
-  { name: 'Firefox', pixelRatio: true, touch: false, launch: launchFirefox },
-  { name: 'WebKit', pixelRatio: false, touch: false, launch: launchWebKit },
+  { name: 'Chromium', pixelRatio: true, touch: true, codeOffsets: true, launch: launchChromium },
+  { name: 'Firefox', pixelRatio: true, touch: false, codeOffsets: true, launch: launchFirefox },
+  { name: 'WebKit', pixelRatio: false, touch: false, codeOffsets: false, launch: launchWebKit },
 ];
