@@ -6,6 +6,8 @@
 #include "platform/web/CheckingRun.h"
 
 int main(int /*argc*/, char** argv) {
-    Random.FixedSeed = platform::web::CheckingSeed();
+    if (const auto* run = platform::web::CheckingRun::Requested()) {
+        Random.FixedSeed = run->Seed();
+    }
     return RunGreeting(argv[0]);
 }

@@ -24,7 +24,7 @@ function expected(seed, ticks) {
   const file = path.join(work, `snow-${seed}-${ticks}.ppm`);
   execFileSync(process.env.TAVRO_SNOW, ['--background', 'picture', '--seed', String(seed),
                                         '--ticks', String(ticks), '--out', file]);
-  return readPpm(file).rgb;
+  return readPpm(file);
 }
 
 async function checkRun(browser, url, seed, ticks) {
@@ -35,24 +35,23 @@ async function checkRun(browser, url, seed, ticks) {
   // Nothing runs after the last step.
   await new Promise((resolve) => setTimeout(resolve, 100));
   assert.equal(await steps(tab), ticks);
+  const want = expected(seed, ticks);
   assert.equal(await tab.eval(() => {
     const s = document.getElementById('surface');
     return `${s.width}x${s.height}`;
-  }), '585x441');
-
-  const want = expected(seed, ticks);
+  }), `${want.width}x${want.height}`);
   const got = await surfaceRgb(tab);
-  assert.equal(got.length, want.length);
+  assert.equal(got.length, want.rgb.length);
   let differing = 0;
   let first = -1;
   for (let i = 0; i < got.length; i += 3) {
-    if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) {
+    if (got[i] !== want.rgb[i] || got[i + 1] !== want.rgb[i + 1] || got[i + 2] !== want.rgb[i + 2]) {
       differing += 1;
       first = first < 0 ? i / 3 : first;
     }
   }
   assert.equal(differing, 0,
-               `${differing} pixels differ, the first at (${first % 585}, ${Math.floor(first / 585)})`);
+               `${differing} pixels differ, the first at (${first % want.width}, ${Math.floor(first / want.width)})`);
   assert.deepEqual(tab.problems ?? [], []);
   await tab.close();
 }

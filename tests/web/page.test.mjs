@@ -12,13 +12,14 @@ test('the page is one file of at most 3 MB', () => {
   assert.ok(statSync(pagePath).size <= 3_000_000, `${statSync(pagePath).size} bytes`);
 });
 
-// Viewport in CSS pixels, device pixel ratio, and the device pixels per surface pixel wanted.
+// Viewport in CSS pixels, device pixel ratio, and the device pixels per surface pixel wanted
+// (none: not even one fits, and the surface is fitted to the viewport).
 const layouts = [
   { width: 800, height: 600, ratio: 1, scale: 1 },
   { width: 1280, height: 1000, ratio: 1, scale: 2 },
   { width: 1280, height: 720, ratio: 2, scale: 3 },
   { width: 600, height: 500, ratio: 2, scale: 2 },
-  { width: 500, height: 300, ratio: 1, scale: 300 / 441 }, // not even one: fitted
+  { width: 500, height: 300, ratio: 1, scale: null },
 ];
 
 // A phone held upright and on its side: 390 CSS pixels are 1170 device pixels.
@@ -27,23 +28,26 @@ const phones = [
   { width: 844, height: 390, ratio: 3, scale: 2 },
 ];
 
-async function checkPlacement(tab, { width, height, ratio, scale }) {
+async function checkPlacement(tab, { width, height, ratio, scale: whole }) {
   await firstFrame(tab);
   const box = await tab.eval(() => {
     const s = document.getElementById('surface');
     const r = s.getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height,
-             rendering: getComputedStyle(s).imageRendering, ratio: devicePixelRatio,
+             pixels: [s.width, s.height], rendering: getComputedStyle(s).imageRendering,
+             ratio: devicePixelRatio,
              view: [document.documentElement.clientWidth, document.documentElement.clientHeight] };
   });
   assert.deepEqual({ ratio: box.ratio, view: box.view }, { ratio, view: [width, height] });
-  const perSurfacePixel = (box.width * ratio) / 585;
+  const [pixelsWide, pixelsHigh] = box.pixels;
+  const scale = whole ?? Math.min(width / pixelsWide, height / pixelsHigh) * ratio;
+  const perSurfacePixel = (box.width * ratio) / pixelsWide;
   assert.ok(Math.abs(perSurfacePixel - scale) < 1e-3, `${perSurfacePixel} device pixels`);
-  assert.ok(Math.abs((box.height * ratio) / 441 - scale) < 1e-3);
+  assert.ok(Math.abs((box.height * ratio) / pixelsHigh - scale) < 1e-3);
   // Centred to within one device pixel, on whole device pixels when scaled by whole ones.
   assert.ok(Math.abs(box.left * 2 + box.width - width) <= 2 / ratio, `left ${box.left}`);
   assert.ok(Math.abs(box.top * 2 + box.height - height) <= 2 / ratio, `top ${box.top}`);
-  if (scale >= 1) {
+  if (whole) {
     assert.ok(Math.abs(box.left * ratio - Math.round(box.left * ratio)) < 1e-3);
     assert.ok(Math.abs(box.top * ratio - Math.round(box.top * ratio)) < 1e-3);
   }
@@ -80,7 +84,7 @@ for (const engine of engines) {
 
     for (const layout of layouts.filter((l) => engine.pixelRatio || l.ratio === 1)) {
       const { width, height, ratio, scale } = layout;
-      test(`${width}x${height} at ${ratio} device pixels per CSS pixel: ${scale.toFixed(2)} per surface pixel, centred`, async () => {
+      test(`${width}x${height} at ${ratio} device pixels per CSS pixel: ${scale ?? 'fitted'} per surface pixel, centred`, async () => {
         const tab = await browser.open(server.origins[0].url,
                                        { viewport: { width, height, deviceScaleFactor: ratio } });
         await checkPlacement(tab, layout);

@@ -1,13 +1,60 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// The page's checking run, tavro.html#seed=N&ticks=T: the generator started at N instead of
+// the clock, the window activated at once, then exactly T ticks of every timer, as fast as the
+// page allows and without sound. This object alone owns the run: the page hands over its
+// fragment and shows the steps the window reports.
+
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform::web {
 
-// The state the page's checking run (tavro.html#seed=N&ticks=T) starts the program's random
-// generator at, instead of the clock; nothing for the greeting as it is.
-std::optional<std::uint32_t> CheckingSeed();
+// What a fragment asks for; the note, when not empty, is what the page's console is told.
+struct CheckingRequest {
+    std::optional<std::uint32_t> seed; // none: the greeting as it is
+    std::uint64_t ticks = 0;
+    std::string note;
+};
+
+// The most ticks a fragment may ask for: a day of the greeting at 100 ticks a second.
+inline constexpr std::uint64_t MostCheckingTicks = 8'640'000;
+
+[[nodiscard]] CheckingRequest ReadCheckingFragment(std::string_view fragment);
+
+class CheckingRun {
+public:
+    // The run the page's fragment asks for, read once; null for the greeting as it is.
+    static CheckingRun* Requested();
+
+    [[nodiscard]] std::uint32_t Seed() const { return seed_; }
+
+    // Activated goes to window at once through the loop; the ticks follow it, in slices of a
+    // few milliseconds between which the browser has its thread back.
+    void Activate(std::int32_t window);
+    // The timers the ticks go to, one each per step, in the order they were started.
+    void AddTimer(std::int32_t timer);
+    void RemoveTimer(std::int32_t timer);
+
+    CheckingRun(std::uint32_t seed, std::uint64_t ticks);
+    ~CheckingRun();
+    CheckingRun(const CheckingRun&) = delete;
+    CheckingRun& operator=(const CheckingRun&) = delete;
+
+private:
+    void StartSlice();
+    void RunStep();
+
+    std::uint32_t seed_;
+    std::uint64_t ticksLeft_;
+    std::vector<std::int32_t> timers_;
+    std::int32_t target_; // where the page's Resume comes
+    std::chrono::steady_clock::time_point sliceEnd_;
+};
 
 } // namespace platform::web

@@ -16,8 +16,6 @@ struct LoopState {
     std::deque<std::function<void()>> tasks;
     int depth = 0; // loops running: RunLoop's and the boxes' within it
     bool quit = false;
-    bool countingSteps = false;
-    std::uint64_t steps = 0;
 };
 
 LoopState& State() {
@@ -35,6 +33,13 @@ void HandleOne() {
     }
     HostEvent event{};
     tavro_host_next_event(&event);
+    Deliver(event);
+}
+
+} // namespace
+
+void Deliver(const HostEvent& event) {
+    LoopState& state = State();
     const auto target = state.targets.find(event.target);
     if (target != state.targets.end()) {
         // A copy: the target may remove itself while it runs.
@@ -42,8 +47,6 @@ void HandleOne() {
         handler(event);
     }
 }
-
-} // namespace
 
 std::int32_t AddTarget(EventTarget target) {
     LoopState& state = State();
@@ -63,18 +66,6 @@ void RunEventsUntil(const std::function<bool()>& done) {
         HandleOne();
     }
     --state.depth;
-}
-
-std::uint64_t StepsRun() {
-    return State().steps;
-}
-void CountStepsFromNow() {
-    State().countingSteps = true;
-}
-void TickDelivered() {
-    if (State().countingSteps) {
-        ++State().steps;
-    }
 }
 
 } // namespace platform::web

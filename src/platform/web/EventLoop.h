@@ -17,14 +17,11 @@ using EventTarget = std::function<void(const HostEvent&)>;
 // Registers where the page's events for the returned id go; events to a removed id are dropped.
 std::int32_t AddTarget(EventTarget target);
 void RemoveTarget(std::int32_t id);
+// Hands event to its target now, as the loop does with the page's events.
+void Deliver(const HostEvent& event);
 
 // Handles posted tasks and the page's events, one at a time, until done() holds after one,
 // or the loop has been told to quit.
 void RunEventsUntil(const std::function<bool()>& done);
-
-// Ticks delivered since the window's first activation: the steps run so far.
-std::uint64_t StepsRun();
-void CountStepsFromNow();
-void TickDelivered();
 
 } // namespace platform::web

@@ -4,26 +4,32 @@
 // The page's side of the backend, written in JavaScript (page/library.js, page/page.js).
 // Everything runs on the page's one thread.
 
+#include "HostNumbers.h"
+
 #include <cstdint>
 
 namespace platform::web {
 
-// What the page tells the program's loop, addressed to one target (a window, timer, box or
-// tune that registered itself with the loop).
-enum class HostEventKind : std::int32_t { Tick = 1, Activated = 2, BoxClosed = 3, TuneEnded = 4 };
+// What the page tells the program's loop, addressed to one target (a window, timer, box, tune
+// or checking run that registered itself with the loop).
 struct HostEvent {
     std::int32_t target;
     HostEventKind kind;
-    std::int32_t value; // TuneEnded: 0 played to its end, 3 failed
+    std::int32_t value; // TuneEnded: a TuneEnd
 };
 
 } // namespace platform::web
 
 extern "C" {
+// The module's side: the table of HostNumbers as JSON, which the page reads before main.
+const char* tavro_host_numbers();
+
 // Writes the oldest event and returns 1; when there is none, the program waits for one.
 int tavro_host_next_event(platform::web::HostEvent* event);
-// The checking run's chosen state of the generator (#seed=N&ticks=T): 1 and *seed, or 0.
-int tavro_host_checking_seed(std::uint32_t* seed);
+// Resume goes to target once the browser has had its thread for a while.
+void tavro_host_resume_soon(std::int32_t target);
+// The page's fragment (location.hash, with its '#'), in memory the caller frees.
+char* tavro_host_fragment();
 // The page's file name, in memory the caller frees.
 char* tavro_host_page_file();
 void tavro_host_set_title(const char* title);
@@ -33,15 +39,14 @@ void tavro_host_bind_surface(const std::uint32_t* pixels, std::int32_t width, st
 // These pixels changed, and this many steps have run; the next animation frame shows them.
 void tavro_host_written(std::int32_t left, std::int32_t top, std::int32_t right,
                         std::int32_t bottom, double steps);
-// Activated goes to target once the page is first visible and focused (in the checking run:
-// at once, followed by all of the run's ticks).
+// Activated goes to target once the page is first visible and focused.
 void tavro_host_watch_activation(std::int32_t target);
 void tavro_host_start_timer(std::int32_t target, std::uint32_t milliseconds);
 void tavro_host_stop_timer(std::int32_t target);
 // BoxClosed goes to target when the person closes it.
 void tavro_host_show_box(std::int32_t target, const char* caption, const char* text);
-// 0: the page holds a tune it can play; 1: it holds none; 2: it cannot play its kind.
-int tavro_host_open_tune();
+// A TuneState: whether the page holds a tune it can play.
+platform::web::TuneState tavro_host_open_tune();
 // TuneEnded goes to target at the tune's end, or when it can never start.
 void tavro_host_play_tune(std::int32_t target);
 void tavro_host_close_tune();

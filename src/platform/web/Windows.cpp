@@ -2,8 +2,10 @@
 // The window on the page: its client area is the page's surface, the page's title its
 // caption. The page has no frame to drag and no close button: the window stands where the
 // page's layout puts it and lives as long as the page.
+#include "CheckingRun.h"
 #include "EventLoop.h"
 #include "Host.h"
+#include "Timers.h"
 #include "platform/Backend.h"
 
 #include <algorithm>
@@ -35,7 +37,11 @@ public:
         // The whole client area is on the page from now on, painted afresh at its size.
         events_.ClientResized(place.size);
         events_.VisibleAreaChanged({0, 0, place.size.width, place.size.height});
-        tavro_host_watch_activation(target_);
+        if (web::CheckingRun* run = web::CheckingRun::Requested()) {
+            run->Activate(target_);
+        } else {
+            tavro_host_watch_activation(target_);
+        }
     }
 
     void Present(const TControlCanvas::Changes& changes) {

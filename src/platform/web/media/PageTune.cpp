@@ -2,6 +2,7 @@
 // The media layer of the page: the one tune it holds, the bundled music.mid rendered when the
 // page was made, played by the page's audio element.
 #include "music/DefaultMediaSystem.h"
+#include "platform/web/CheckingRun.h"
 #include "platform/web/EventLoop.h"
 #include "platform/web/Host.h"
 
@@ -19,7 +20,9 @@ public:
     explicit PageTuneDevice(PlaybackEnded ended)
         : ended_(std::move(ended)),
           target_(platform::web::AddTarget([this](const platform::web::HostEvent& event) {
-              ended_(event.value == 0 ? TMPNotifyValues::nvSuccessful : TMPNotifyValues::nvFailure);
+              const auto end = static_cast<platform::web::TuneEnd>(event.value);
+              ended_(end == platform::web::TuneEnd::PlayedThrough ? TMPNotifyValues::nvSuccessful
+                                                                  : TMPNotifyValues::nvFailure);
           })) {}
     ~PageTuneDevice() override {
         platform::web::RemoveTarget(target_);
@@ -34,9 +37,12 @@ public:
     }
     void SeekToStart() override { tavro_host_rewind_tune(); }
     // The browser may hold the sound back until the person's first gesture; the page then
-    // starts it there. A start it refuses for good comes back as a failed end.
+    // starts it there. A start it refuses for good comes back as a failed end. A checking run
+    // is silent: it plays nothing, and so asks for no gesture.
     [[nodiscard]] MciCode Play() override {
-        tavro_host_play_tune(target_);
+        if (platform::web::CheckingRun::Requested() == nullptr) {
+            tavro_host_play_tune(target_);
+        }
         return mci::Ok;
     }
 
@@ -52,13 +58,14 @@ public:
             return {mci::FileNotFound, 0, nullptr};
         }
         switch (tavro_host_open_tune()) {
-        case 0:
+        case platform::web::TuneState::Playable:
             return {mci::Ok, ++lastDeviceId_, std::make_unique<PageTuneDevice>(std::move(ended))};
-        case 1:
+        case platform::web::TuneState::Missing:
             return {mci::FileNotFound, 0, nullptr};
-        default:
-            return {mci::InvalidFile, 0, nullptr};
+        case platform::web::TuneState::UnplayableKind:
+            break;
         }
+        return {mci::InvalidFile, 0, nullptr};
     }
 
 private:

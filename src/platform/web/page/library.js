@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// What the program asks of the page (see Host.h), for emscripten's --js-library.
+// What the program asks of the page (see Host.h), for emscripten's --js-library: each call
+// goes to one of the page's objects (page.js), the numbers taken from the program's own table.
 mergeInto(LibraryManager.library, {
   tavro_host_next_event__deps: ['$Asyncify'],
   tavro_host_next_event: function (out) {
-    const page = Module['tavroPage'];
+    const clock = Module['tavroPage'].clock;
     const write = (event) => {
       HEAP32[out >> 2] = event.target;
       HEAP32[(out + 4) >> 2] = event.kind;
@@ -11,38 +12,44 @@ mergeInto(LibraryManager.library, {
     };
     // On the way back from a wait this runs again: the event was written before the wake.
     if (Asyncify.state === Asyncify.State.Normal) {
-      const event = page.take();
+      const event = clock.take();
       if (event) {
         write(event);
         return 1;
       }
     }
     return Asyncify.handleSleep((wakeUp) => {
-      page.wake = () => {
-        write(page.take());
+      clock.wake = () => {
+        write(clock.take());
         wakeUp(1);
       };
     });
   },
 
-  tavro_host_checking_seed: function (seed) {
-    const request = Module['tavroPage'].checking;
-    if (!request) {
-      return 0;
-    }
-    HEAPU32[seed >> 2] = request.seed;
-    return 1;
+  tavro_host_resume_soon: function (target) {
+    Module['tavroPage'].clock.resumeSoon(target);
   },
 
-  // The page's file name, as the start-up failure box names the program's file.
-  tavro_host_page_file: function () {
-    const name = decodeURIComponent(location.pathname.split('/').pop()) || 'tavro.html';
-    const size = lengthBytesUTF8(name) + 1;
-    const text = _malloc(size);
-    stringToUTF8(name, text, size);
-    return text;
+  tavro_host_fragment__deps: ['malloc'],
+  tavro_host_fragment: function () {
+    return allocateUTF8(location.hash);
   },
+
+  // The page's file name, as the start-up failure box names the program's file: its %XX
+  // escapes decoded where they are escapes, so that a name such as "voeux 100%.html" keeps
+  // its lone %, and never an error.
   tavro_host_page_file__deps: ['malloc'],
+  tavro_host_page_file: function () {
+    const decoded = (run) => {
+      try {
+        return decodeURIComponent(run);
+      } catch (error) {
+        return run; // escapes of bytes that are no UTF-8
+      }
+    };
+    const last = location.pathname.split('/').pop();
+    return allocateUTF8(last.replace(/(?:%[0-9A-Fa-f]{2})+/g, decoded) || 'tavro.html');
+  },
 
   tavro_host_set_title: function (title) {
     document.title = UTF8ToString(title);
@@ -54,51 +61,56 @@ mergeInto(LibraryManager.library, {
   },
 
   tavro_host_bind_surface: function (pixels, width, height) {
-    Module['tavroPage'].bindSurface(wasmMemory, pixels, width, height);
+    Module['tavroPage'].surface.bind(wasmMemory, pixels, width, height);
   },
 
   tavro_host_written: function (left, top, right, bottom, steps) {
-    Module['tavroPage'].written(left, top, right, bottom, steps);
+    Module['tavroPage'].surface.written(left, top, right, bottom, steps);
   },
 
   tavro_host_watch_activation: function (target) {
-    Module['tavroPage'].watchActivation(target);
+    Module['tavroPage'].clock.watchActivation(target);
   },
 
   tavro_host_start_timer: function (target, milliseconds) {
-    Module['tavroPage'].startTimer(target, milliseconds);
+    Module['tavroPage'].clock.startTimer(target, milliseconds);
   },
 
   tavro_host_stop_timer: function (target) {
-    Module['tavroPage'].stopTimer(target);
+    Module['tavroPage'].clock.stopTimer(target);
   },
 
   tavro_host_show_box: function (target, caption, text) {
-    Module['tavroPage'].showBox(target, UTF8ToString(caption), UTF8ToString(text));
+    const page = Module['tavroPage'];
+    page.boxes.show(UTF8ToString(caption), UTF8ToString(text),
+                    () => page.clock.push({ target, kind: page.numbers.Event.BoxClosed }));
   },
 
   tavro_host_open_tune: function () {
-    return Module['tavroPage'].openTune();
+    const page = Module['tavroPage'];
+    return page.numbers.TuneState[page.tune.open()];
   },
 
   tavro_host_play_tune: function (target) {
-    Module['tavroPage'].playTune(target);
+    const page = Module['tavroPage'];
+    const { Event, TuneEnd } = page.numbers;
+    page.tune.play((playedThrough) => page.clock.push({
+      target, kind: Event.TuneEnded, value: playedThrough ? TuneEnd.PlayedThrough : TuneEnd.Failed }));
   },
 
   tavro_host_close_tune: function () {
-    Module['tavroPage'].closeTune();
+    Module['tavroPage'].tune.close();
   },
 
   tavro_host_tune_position_ms: function () {
-    return Math.round(Module['tavroPage'].tune.currentTime * 1000);
+    return Module['tavroPage'].tune.positionMs();
   },
 
   tavro_host_tune_length_ms: function () {
-    const duration = Module['tavroPage'].tune.duration;
-    return Number.isFinite(duration) ? Math.round(duration * 1000) : 0;
+    return Module['tavroPage'].tune.lengthMs();
   },
 
   tavro_host_rewind_tune: function () {
-    Module['tavroPage'].tune.currentTime = 0;
+    Module['tavroPage'].tune.rewind();
   },
 });

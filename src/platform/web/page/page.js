@@ -1,49 +1,49 @@
 // SPDX-License-Identifier: MIT
-// The page around the program: it places the surface and shows its pixels, produces the
-// events of the program's loop (timer ticks, the first activation, closed boxes, the tune's
-// end), shows the boxes and plays the tune. The program reaches it through library.js.
+// The page around the program, as a few plain objects with one job each: the layout places
+// the surface, the surface shows the program's pixels and its step count, the clock makes the
+// events of the program's loop, the boxes show the program's boxes and the page's own failure,
+// the tune plays the tune. The program reaches them through library.js; startTavro makes them
+// and starts the program.
 'use strict';
 
-const TavroEvent = { Tick: 1, Activated: 2, BoxClosed: 3, TuneEnded: 4 };
-const TavroTuneOutcome = { Successful: 0, Failure: 3 };
+// The names of the numbers the page and the program exchange. The numbers are the program's
+// (HostNumbers.h), read from the module before it starts, which it does only when the module
+// names exactly these.
+const HostNumberNames = {
+  Event: ['Tick', 'Activated', 'BoxClosed', 'TuneEnded', 'Resume'],
+  TuneEnd: ['PlayedThrough', 'Failed'],
+  TuneState: ['Playable', 'Missing', 'UnplayableKind'],
+};
 
-class TavroPage {
-  constructor() {
-    this.surface = document.getElementById('surface');
-    // Opaque, and not held in step with the page's other painting: a third less of the main
-    // thread's time goes into showing each frame.
-    this.context = this.surface.getContext('2d', { alpha: false, desynchronized: true });
-    this.hint = document.getElementById('hint');
-    this.tune = document.getElementById('tune');
-    this.checking = TavroPage.checkingRequest();
-    this.queue = []; // events for the program's loop, oldest first
-    this.wake = null; // resumes the program's loop when it waits for an event
-    this.timers = new Map(); // target -> { interval, due, pending }
-    this.steps = 0;
-    this.pixels = null;
-    this.dirty = null; // [left, top, right, bottom) written since the last frame
-    this.frameRequested = false;
-    this.frameTime = 1000 / 60; // the display's, measured as frames come
-    this.firstFrameShown = false;
+// The caption of the box the page shows when the program cannot even start, as the program's
+// own start-up failure box has it.
+const StartupFailureCaption = "Erreur de l'application";
+
+function agreedNumbers(table) {
+  const differences = [];
+  for (const group of new Set([...Object.keys(HostNumberNames), ...Object.keys(table)])) {
+    const ours = HostNumberNames[group] || [];
+    const theirs = Object.keys(table[group] || {});
+    differences.push(...ours.filter((name) => !theirs.includes(name)).map((name) => `${group}.${name} is not the program's`),
+                     ...theirs.filter((name) => !ours.includes(name)).map((name) => `${group}.${name} is not the page's`));
+  }
+  if (differences.length > 0) {
+    throw new Error(`the page and its program disagree on their numbers: ${differences.join(', ')}`);
+  }
+  return table;
+}
+
+// The largest whole number of device pixels per surface pixel that fits the viewport, or,
+// where not even one fits, whatever fits. Centred, its corner on a device pixel. The surface's
+// size is the program's, set when it binds its pixels.
+class Layout {
+  constructor(surface) {
+    this.surface = surface;
     this.place();
     window.addEventListener('resize', () => this.place());
     this.watchPixelRatio();
-    this.watchVisibility();
   }
 
-  // `#seed=N&ticks=T`: the checking run, or null for the greeting as it is.
-  static checkingRequest() {
-    const match = /^#seed=(\d{1,10})&ticks=(\d{1,15})$/.exec(location.hash);
-    if (!match || Number(match[1]) > 0xFFFFFFFF) {
-      return null;
-    }
-    return { seed: Number(match[1]), ticks: Number(match[2]) };
-  }
-
-  // --- Layout
-
-  // The largest whole number of device pixels per surface pixel that fits the viewport, or,
-  // where not even one fits, whatever fits. Centred, its corner on a device pixel.
   place() {
     const ratio = window.devicePixelRatio || 1;
     const viewWidth = document.documentElement.clientWidth;
@@ -67,16 +67,31 @@ class TavroPage {
       this.watchPixelRatio();
     }, { once: true });
   }
+}
 
-  // --- The surface
+// The program's pixels on the canvas, and the steps it has run in data-steps, shown at the
+// next animation frame after they were written.
+class Surface {
+  constructor(canvas, layout) {
+    this.canvas = canvas;
+    this.layout = layout;
+    // Opaque, and not held in step with the page's other painting: a third less of the main
+    // thread's time goes into showing each frame.
+    this.context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+    this.pixels = null;
+    this.dirty = null; // [left, top, right, bottom) written since the last frame
+    this.steps = 0;
+    this.firstFrameShown = false;
+    this.onWritten = () => {}; // asks for a frame
+  }
 
   // The program's pixels are rows of 0xFFBBGGRR, RGBA bytes as ImageData takes them; the
   // view is made again whenever the program's memory has grown.
-  bindSurface(memory, address, width, height) {
-    if (this.surface.width !== width || this.surface.height !== height) {
-      this.surface.width = width;
-      this.surface.height = height;
-      this.place();
+  bind(memory, address, width, height) {
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+      this.layout.place();
     }
     let view = null;
     this.pixels = () => {
@@ -88,13 +103,12 @@ class TavroPage {
     };
   }
 
-  // Part of the surface has been written; the next animation frame shows it.
   written(left, top, right, bottom, steps) {
     this.steps = steps;
     const d = this.dirty;
     this.dirty = d ? [Math.min(d[0], left), Math.min(d[1], top), Math.max(d[2], right),
                       Math.max(d[3], bottom)] : [left, top, right, bottom];
-    this.runFrames();
+    this.onWritten();
   }
 
   present() {
@@ -106,14 +120,70 @@ class TavroPage {
     if (right > left && bottom > top) {
       this.context.putImageData(this.pixels(), 0, 0, left, top, right - left, bottom - top);
     }
-    this.surface.dataset.steps = String(this.steps);
+    this.canvas.dataset.steps = String(this.steps);
     if (!this.firstFrameShown) {
       this.firstFrameShown = true;
       performance.mark('tavro-first-frame');
     }
   }
+}
 
-  // --- The clock: animation frames
+// The events of the program's loop, oldest first: timer ticks on animation frames, the first
+// activation, and whatever the other objects push; the program waits for them suspended and
+// each one resumes it.
+class Clock {
+  constructor(events, surface, onError) {
+    this.events = events; // the numbers of the event kinds
+    this.surface = surface;
+    this.onError = onError; // what the resumed program throws
+    this.queue = [];
+    this.wake = null; // resumes the program's loop when it waits for an event
+    this.timers = new Map(); // target -> { interval, due, pending }
+    this.frameRequested = false;
+    this.frameTime = 1000 / 60; // the display's, measured as frames come
+    this.resumeChannel = new MessageChannel();
+    this.resumeChannel.port1.onmessage = (message) =>
+      this.push({ target: message.data, kind: this.events.Resume });
+    surface.onWritten = () => this.runFrames();
+    this.watchVisibility();
+  }
+
+  push(event) {
+    this.queue.push(event);
+    if (this.wake) {
+      const wake = this.wake;
+      this.wake = null;
+      try {
+        wake();
+      } catch (error) {
+        this.onError(error);
+      }
+    }
+  }
+
+  // The oldest event, or null. An entry with a count stands for that many in a row.
+  take() {
+    const event = this.queue[0];
+    if (!event) {
+      return null;
+    }
+    if (event.count > 1) {
+      event.count -= 1;
+      return event;
+    }
+    this.queue.shift();
+    const timer = event.kind === this.events.Tick && this.timers.get(event.target);
+    if (timer) {
+      timer.pending = false;
+    }
+    return event;
+  }
+
+  // Resume goes to target after the browser has had its thread: a message, which the browser
+  // queues behind what is waiting (frames, input, scripts) without the delay of a timeout.
+  resumeSoon(target) {
+    this.resumeChannel.port2.postMessage(target);
+  }
 
   // Every frame delivers the ticks that fell due, then shows what they drew, so the page wakes
   // once a frame and not once a tick. Frames go on while a timer runs or something is to show.
@@ -131,8 +201,8 @@ class TavroPage {
       }
       this.lastFrame = now;
       this.deliverTicks(now);
-      this.present();
-      if (this.timers.size > 0 && !this.checking) {
+      this.surface.present();
+      if (this.timers.size > 0) {
         this.runFrames();
       }
     });
@@ -143,10 +213,10 @@ class TavroPage {
   watchVisibility() {
     document.addEventListener('visibilitychange', () => {
       clearInterval(this.hiddenClock);
-      if (document.visibilityState === 'hidden' && !this.checking) {
+      if (document.visibilityState === 'hidden') {
         this.hiddenClock = setInterval(() => {
           this.deliverTicks(performance.now());
-          this.present();
+          this.surface.present();
         }, 10);
       }
     });
@@ -157,9 +227,6 @@ class TavroPage {
   // it missed, and its cadence starts afresh. A tick still waiting to be taken stands for
   // every later one.
   deliverTicks(now) {
-    if (this.checking) {
-      return;
-    }
     for (const [target, timer] of this.timers) {
       if (now < timer.due) {
         continue;
@@ -169,87 +236,54 @@ class TavroPage {
       timer.due = due <= perFrame ? timer.due + due * timer.interval : now + timer.interval;
       if (!timer.pending) {
         timer.pending = true;
-        this.push({ target, kind: TavroEvent.Tick, count: Math.min(due, perFrame) });
+        this.push({ target, kind: this.events.Tick, count: Math.min(due, perFrame) });
       }
     }
   }
 
-  // --- The program's events
-
-  push(event) {
-    this.queue.push(event);
-    if (this.wake) {
-      const wake = this.wake;
-      this.wake = null;
-      wake();
-    }
-  }
-
-  // The oldest event, or null. An entry with a count stands for that many in a row.
-  take() {
-    const event = this.queue[0];
-    if (!event) {
-      return null;
-    }
-    if (event.count > 1) {
-      event.count -= 1;
-      return event;
-    }
-    this.queue.shift();
-    const timer = event.kind === TavroEvent.Tick && this.timers.get(event.target);
-    if (timer) {
-      timer.pending = false;
-    }
-    return event;
-  }
-
-  // Ticks every interval through the clock above. The checking run has no clock: its ticks
-  // all come at once after the activation.
   startTimer(target, interval) {
     this.timers.set(target, { interval, due: performance.now() + interval, pending: false });
-    if (!this.checking) {
-      this.runFrames();
-    }
+    this.runFrames();
   }
 
   stopTimer(target) {
     this.timers.delete(target);
-    this.queue = this.queue.filter((e) => !(e.kind === TavroEvent.Tick && e.target === target));
+    this.queue = this.queue.filter((e) => !(e.kind === this.events.Tick && e.target === target));
   }
 
-  // The first time the page is both visible and focused; in the checking run, at once,
-  // followed by all of its ticks.
+  // The first time the page is both visible and focused.
   watchActivation(target) {
-    if (this.checking) {
-      this.push({ target, kind: TavroEvent.Activated });
-      for (const timer of this.timers.keys()) {
-        if (this.checking.ticks > 0) {
-          this.push({ target: timer, kind: TavroEvent.Tick, count: this.checking.ticks });
-        }
-      }
-      return;
-    }
     const check = () => {
       if (document.visibilityState === 'visible' && document.hasFocus()) {
         window.removeEventListener('focus', check);
         document.removeEventListener('visibilitychange', check);
-        this.push({ target, kind: TavroEvent.Activated });
+        this.push({ target, kind: this.events.Activated });
       }
     };
     window.addEventListener('focus', check);
     document.addEventListener('visibilitychange', check);
     check();
   }
+}
 
-  // --- Boxes
+// A caption, a stop sign, a text and one OK button; modal, while the page goes on behind. To
+// a reader, an alert dialog named by its caption and described by its text, with its focus on
+// OK.
+class Boxes {
+  constructor() {
+    this.shown = 0;
+  }
 
-  // A caption, a stop sign, a text and one OK button; modal, while the page goes on behind.
-  showBox(target, caption, text) {
+  show(caption, text, onClose) {
+    const id = `box-${++this.shown}`;
     const box = document.createElement('dialog');
     box.className = 'box';
     box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-labelledby', `${id}-caption`);
+    box.setAttribute('aria-describedby', `${id}-text`);
     const heading = document.createElement('h1');
     heading.className = 'caption';
+    heading.id = `${id}-caption`;
     heading.textContent = caption;
     const body = document.createElement('div');
     body.className = 'body';
@@ -259,6 +293,7 @@ class TavroPage {
     stop.textContent = '\u2715';
     const message = document.createElement('p');
     message.className = 'text';
+    message.id = `${id}-text`;
     message.textContent = text;
     body.append(stop, message);
     const form = document.createElement('form');
@@ -269,86 +304,108 @@ class TavroPage {
     box.append(heading, body, form);
     box.addEventListener('close', () => {
       box.remove();
-      this.push({ target, kind: TavroEvent.BoxClosed });
+      onClose();
     }, { once: true });
     document.body.append(box);
     box.showModal();
     ok.focus();
   }
+}
 
-  // --- The tune
+// The one tune, held as base64 text in a script element of its own (not a data URL, which
+// costs the page's parser far more to read), played by the audio element. Where the browser
+// wants a gesture first, the hint asks for one: a button, announced politely, that a click,
+// a touch or a key anywhere answers as well as the button itself.
+class Tune {
+  constructor() {
+    this.audio = document.getElementById('tune');
+    this.data = document.getElementById('tune-data');
+    this.hint = document.getElementById('hint');
+    this.closed = false;
+  }
 
-  // 0 when the page holds a tune this browser can play; 1 when it holds none; 2 when the
-  // browser cannot play its kind. The tune is held as base64 text in a script element of
-  // its own, not in a data URL, which costs the page's parser far more to read.
-  openTune() {
-    const data = document.getElementById('tune-data');
-    if (!this.tune || !data || !/[A-Za-z0-9+/]/.test(data.textContent)) {
-      return 1;
+  // The TuneState's name: whether the page holds a tune this browser can play.
+  open() {
+    if (!this.audio || !this.data || !/[A-Za-z0-9+/]/.test(this.data.textContent)) {
+      return 'Missing';
     }
-    this.tuneData = data;
-    return this.tune.canPlayType(data.dataset.type) === '' ? 2 : 0;
+    return this.audio.canPlayType(this.data.dataset.type) === '' ? 'UnplayableKind' : 'Playable';
   }
 
   // The tune's bytes go to the audio element after the first frame has been shown, so that
   // the picture does not wait for them.
-  whenTuneReady(callback) {
-    if (this.tune.src) {
+  whenReady(callback) {
+    if (this.audio.src) {
       callback();
       return;
     }
     requestAnimationFrame(() => setTimeout(() => {
-      if (!this.tune.src) {
-        const bytes = decodeBase64(this.tuneData.textContent.trim());
-        this.tune.src = URL.createObjectURL(new Blob([bytes], { type: this.tuneData.dataset.type }));
+      if (!this.audio.src) {
+        const bytes = decodeBase64(this.data.textContent.trim());
+        this.audio.src = URL.createObjectURL(new Blob([bytes], { type: this.data.dataset.type }));
       }
       callback();
     }));
   }
 
-  // Starts the tune once. A browser that wants a gesture first gets the hint, and the tune
-  // starts at the first click, key or touch. Its end, or a refusal that no gesture can
-  // lift, is told to target.
-  playTune(target) {
-    const tune = this.tune;
-    const gestures = ['click', 'keydown', 'pointerup', 'touchend']; // what counts as activation
-    const onGesture = () => attempt(false);
+  // Starts the tune once; ended(true) at its end, ended(false) when the browser refuses it
+  // for a reason no gesture can lift. Moving the focus to the hint (Tab) is not yet a gesture.
+  play(ended) {
+    const audio = this.audio;
+    const gestures = ['click', 'keydown', 'pointerup', 'touchend'];
+    const onGesture = (event) => {
+      if (event.type !== 'keydown' || !['Tab', 'Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
+        attempt(false);
+      }
+    };
     const stopWaiting = () => {
       gestures.forEach((g) => window.removeEventListener(g, onGesture, true));
       this.hint.hidden = true;
     };
     const attempt = (first) => {
-      if (this.tuneClosed) {
+      if (this.closed) {
         return;
       }
-      tune.play().then(stopWaiting, (error) => {
+      audio.play().then(stopWaiting, (error) => {
         if (error.name !== 'NotAllowedError') {
           stopWaiting();
-          this.push({ target, kind: TavroEvent.TuneEnded, value: TavroTuneOutcome.Failure });
+          ended(false);
         } else if (first) {
           this.hint.hidden = false;
           gestures.forEach((g) => window.addEventListener(g, onGesture, true));
         }
       });
     };
-    tune.loop = false;
-    this.tuneEnded = () => this.push({ target, kind: TavroEvent.TuneEnded,
-                                       value: TavroTuneOutcome.Successful });
-    tune.addEventListener('ended', this.tuneEnded, { once: true });
-    this.stopWaitingForGesture = stopWaiting;
-    this.whenTuneReady(() => attempt(true));
+    audio.loop = false;
+    this.onEnded = () => ended(true);
+    audio.addEventListener('ended', this.onEnded, { once: true });
+    this.stopWaiting = stopWaiting;
+    this.whenReady(() => attempt(true));
   }
 
   // The device's close: silence at once, nothing told afterwards.
-  closeTune() {
-    this.tuneClosed = true;
-    if (this.stopWaitingForGesture) {
-      this.stopWaitingForGesture();
+  close() {
+    this.closed = true;
+    if (this.stopWaiting) {
+      this.stopWaiting();
     }
-    if (this.tuneEnded) {
-      this.tune.removeEventListener('ended', this.tuneEnded);
+    if (this.onEnded) {
+      this.audio.removeEventListener('ended', this.onEnded);
     }
-    this.tune.pause();
+    this.audio.pause();
+  }
+
+  positionMs() {
+    return Math.round(this.audio.currentTime * 1000);
+  }
+
+  lengthMs() {
+    const duration = this.audio.duration;
+    return Number.isFinite(duration) ? Math.round(duration * 1000) : 0;
+  }
+
+  rewind() {
+    this.audio.currentTime = 0;
   }
 }
 
@@ -361,8 +418,31 @@ function decodeBase64(text) {
   return bytes;
 }
 
-// Starts the program once the page is laid out. Its WebAssembly is inlined in base64.
+// Makes the page's objects, then the program from its WebAssembly (inlined in base64), checks
+// that the two agree on their numbers and starts it. Whatever goes wrong before the first frame
+// is shown in the start-up failure box, unless the program has already shown a box of its own.
+// A new fragment starts the page again, as a new page would.
 function startTavro(wasmBase64) {
-  createTavro({ tavroPage: new TavroPage(), wasmBinary: decodeBase64(wasmBase64) })
-    .catch((error) => console.error('tavro:', error));
+  window.addEventListener('hashchange', () => location.reload());
+  const canvas = document.getElementById('surface');
+  const surface = new Surface(canvas, new Layout(canvas));
+  const boxes = new Boxes();
+  const fail = (error) => {
+    console.error('tavro:', error);
+    if (!surface.firstFrameShown && boxes.shown === 0) {
+      const reason = error instanceof Error ? error.message : String(error);
+      boxes.show(StartupFailureCaption, `La page n'a pas pu démarrer le programme.\n${reason}`,
+                 () => {});
+    }
+  };
+  window.addEventListener('error', (event) => fail(event.error || event.message));
+  window.addEventListener('unhandledrejection', (event) => fail(event.reason));
+  const page = { surface, boxes, tune: new Tune() };
+  createTavro({ tavroPage: page, wasmBinary: decodeBase64(wasmBase64), onAbort: fail })
+    .then((program) => {
+      page.numbers = agreedNumbers(JSON.parse(program.UTF8ToString(program._tavro_host_numbers())));
+      page.clock = new Clock(page.numbers.Event, surface, fail);
+      program.callMain([]);
+    })
+    .catch(fail);
 }
