@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The page's figures, in Debian's Chromium, headless:
-//   node bench/web/measure.mjs     (after make web; TAVRO_WEB_MODULES as the tests have it)
+//   node bench/web/measure.mjs [--tune]   (after make web; TAVRO_WEB_MODULES as the tests have it)
 // - a snow step as WebAssembly in Chromium (bench/web/step_time, against the native build's);
 // - the greeting against its yardstick, plain.html, in one browser, in interleaved rounds of
 //   10 s (TAVRO_BENCH_ROUNDS of each, 5 unless told): the whole browser's CPU (every one of
@@ -23,7 +23,11 @@ const { engines, pageUrl, pagePath, firstFrame, untilSteps, steps } =
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const rounds = Number(process.env.TAVRO_BENCH_ROUNDS ?? 5);
-const chromium = await engines.find((e) => e.name === 'Chromium').launch();
+// With --tune the greeting plays its tune from the start, as Chromium lets it where no gesture
+// is asked for; without, it waits for a gesture, as in desktop Chrome, and only the hint shows.
+const withTune = process.argv.includes('--tune');
+const chromium = await engines.find((e) => e.name === 'Chromium')
+  .launch(withTune ? ['--autoplay-policy=no-user-gesture-required'] : []);
 const page = await chromium.open('about:blank');
 
 {
@@ -126,10 +130,10 @@ for (const key of ['browser', 'main']) {
 {
   const times = [];
   for (let i = 0; i < 15; ++i) {
-    await page.page.goto('about:blank');
-    await page.page.goto(pageUrl, { waitUntil: 'load' });
-    await firstFrame(page);
-    times.push(await page.eval(() => performance.getEntriesByName('tavro-first-frame')[0].startTime));
+    const tab = await chromium.open(pageUrl);
+    await firstFrame(tab);
+    times.push(await tab.eval(() => performance.getEntriesByName('tavro-first-frame')[0].startTime));
+    await tab.close();
   }
   console.log(`open to first painted frame: median ${median(times).toFixed(0)} ms ` +
               `(from ${Math.min(...times).toFixed(0)} to ${Math.max(...times).toFixed(0)} ms)`);

@@ -70,9 +70,14 @@ describe('Chromium accessibility tree', () => {
     assert.equal(hint.role, 'button');
     const session = await tab.page.createCDPSession();
     const { nodes } = await session.send('Accessibility.getFullAXTree');
-    const live = nodes.find((n) => /musique/.test(n.name?.value ?? '') &&
-                                   n.properties?.some((p) => p.name === 'live'));
-    assert.equal(live?.properties.find((p) => p.name === 'live').value.value, 'polite');
+    // The region it is in, or the hint itself, is live: a screen reader tells when it appears.
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    let live = null;
+    for (let n = nodes.find((m) => m.role?.value === 'button' && /musique/.test(m.name?.value ?? ''));
+         n && !live; n = byId.get(n.parentId)) {
+      live = n.properties?.find((p) => p.name === 'live')?.value.value;
+    }
+    assert.equal(live, 'polite');
     await session.detach();
     await tab.close();
   });
@@ -101,8 +106,8 @@ for (const engine of engines) {
     before(async () => { browser = await engine.launch(); });
     after(async () => { await browser?.close(); });
 
-    for (const key of ['Enter', 'Space']) {
-      test(`Tab reaches the hint, ${key} starts the tune`, async () => {
+    for (const [name, key] of [['Enter', 'Enter'], ['Space', ' ']]) {
+      test(`Tab reaches the hint, ${name} starts the tune`, async () => {
         const tab = await browser.open(pageUrl);
         await tab.waitFor(hintShown);
         await tab.press('Tab');

@@ -4,10 +4,11 @@
 //   Chromium and Firefox through puppeteer-core (CDP and WebDriver BiDi), WebKitGTK through
 //   plain W3C WebDriver over HTTP. Each engine starts what it needs (a sound server, an X
 //   display, a driver) and stops it again.
-// A tab: open(url) / eval(fn, ...args) / waitFor(fn, timeout, ...args) / click(x, y) /
-// press(key) / title() / close(); `problems` and `requests` are what the page did wrong and
-// asked for, where the engine lets the test see them (null where not). eval never counts as
-// a person's gesture, so the tests see the page as it is before anyone touches it.
+// A browser: open(url, { viewport }) gives a tab; close(). A tab: eval(fn, ...args) /
+// waitFor(fn, timeout, ...args) / click(x, y) / tap(x, y) where there is touch / press(key:
+// 'Tab', 'Enter' or ' ') / title() / close(); `problems` and `requests` are what the page did
+// wrong and asked for, where the engine lets the test see them (null where not). eval never
+// counts as a person's gesture, so the tests see the page as it is before anyone touches it.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -188,7 +189,7 @@ async function launchFirefox() {
 
 // --- WebKitGTK, through W3C WebDriver
 
-const webDriverKeys = { Tab: '\uE004', Enter: '\uE007', Space: ' ' };
+const webDriverKeys = { Tab: '\uE004', Enter: '\uE007', ' ': ' ' };
 
 async function freePort() {
   const server = createServer();
