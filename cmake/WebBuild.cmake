@@ -27,7 +27,6 @@ set(TAVRO_PAGE ${PROJECT_BINARY_DIR}/tavro.html)
 set(TAVRO_PAGE_PARTS ${PROJECT_BINARY_DIR}/page)
 set(TAVRO_PAGE_ICON32 ${TAVRO_PAGE_PARTS}/icon32.png)
 
-set(TAVRO_PLATFORM_BACKEND web CACHE STRING "The folder of src/platform whose backend programs link")
 enable_testing()
 add_subdirectory(src)
 add_subdirectory(tests/web)

@@ -17,7 +17,12 @@ const std::filesystem::path Tunes = "/usr/share/games/openttd/baseset/openmsx";
 void BM_OpenAndClose(benchmark::State& state) {
     music::FluidConfig config;
     config.mediaFolders = std::vector<std::filesystem::path>{Tunes};
-    music::TMediaPlayer player("MediaPlayer1", std::make_shared<music::FluidMediaSystem>(config));
+    // No loop runs here: notices are dropped, as they are when a program ends.
+    const music::PostToProgram dropped = [](std::function<void()>) {};
+    music::TMediaPlayer player(
+        "MediaPlayer1",
+        std::make_shared<music::FluidMediaSystem>(config, music::MediaHost{"music_bench", dropped}),
+        dropped);
     player.FileName = "linns_basket.mid";
     for (auto _ : state) {
         player.Open();

@@ -4,9 +4,8 @@
 
 namespace music {
 
-std::shared_ptr<MediaSystem> DefaultMediaSystem() {
-    static const auto system = std::make_shared<FluidMediaSystem>(FluidConfig{});
-    return system;
+std::shared_ptr<MediaSystem> DefaultMediaSystem(MediaHost host) {
+    return std::make_shared<FluidMediaSystem>(FluidConfig{}, std::move(host));
 }
 
 } // namespace music

@@ -7,8 +7,8 @@
 
 namespace music {
 
-// The media system a player opens its files on unless it is given one: one per program,
-// provided by whichever media layer the program links (FluidSynth on the desktop).
-std::shared_ptr<MediaSystem> DefaultMediaSystem();
+// The media system of whichever media layer the program links (FluidSynth on the desktop, the
+// page's tune on the web), for the program host describes.
+std::shared_ptr<MediaSystem> DefaultMediaSystem(MediaHost host);
 
 } // namespace music

@@ -3,7 +3,6 @@
 
 #include "AudioDrivers.h"
 #include "SoundFonts.h"
-#include "platform/Backend.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@ struct FluidDevice::Sounding {
     int sampleRate = 0;
     std::uint32_t endTick = 0;
     PlaybackEnded ended;
+    PostToProgram post;
     std::weak_ptr<FluidDevice*> device;
 
     // Read on the program's thread while the output's thread writes them.
@@ -63,7 +63,7 @@ struct FluidDevice::Sounding {
             return;
         }
         tailOver = true;
-        platform::backend::PostToMainThread([device = device] {
+        post([device = device] {
             if (const auto alive = device.lock()) {
                 (*alive)->ReleaseFinished();
             }
@@ -72,10 +72,10 @@ struct FluidDevice::Sounding {
 };
 
 FluidDevice::FluidDevice(FluidImage image, const midi::MidiTune& tune, Sources sources,
-                         PlaybackEnded ended)
+                         PlaybackEnded ended, PostToProgram post)
     : image_(std::move(image)), tempo_(tune.tempo), endTick_(tune.endTick),
       lengthMs_(tune.lengthMs), sources_(std::move(sources)), ended_(std::move(ended)),
-      alive_(std::make_shared<FluidDevice*>(this)) {}
+      post_(std::move(post)), alive_(std::make_shared<FluidDevice*>(this)) {}
 
 FluidDevice::~FluidDevice() {
     Release();
@@ -134,6 +134,7 @@ MciCode FluidDevice::Start() {
     sounding->sampleRate = rate;
     sounding->endTick = endTick_;
     sounding->ended = ended_;
+    sounding->post = post_;
     sounding->device = alive_;
     sounding->tick = restTick_;
     fluid_player_set_tick_callback(sounding->parts.player.get(), Sounding::OnTick, sounding.get());

@@ -27,7 +27,9 @@ public:
         StreamIdentity identity;
     };
 
-    FluidDevice(FluidImage image, const midi::MidiTune& tune, Sources sources, PlaybackEnded ended);
+    // A finished output is released on the program's thread, through post.
+    FluidDevice(FluidImage image, const midi::MidiTune& tune, Sources sources, PlaybackEnded ended,
+                PostToProgram post);
     ~FluidDevice() override;
     FluidDevice(const FluidDevice&) = delete;
     FluidDevice& operator=(const FluidDevice&) = delete;
@@ -55,6 +57,7 @@ private:
     std::int64_t lengthMs_;
     Sources sources_;
     PlaybackEnded ended_;
+    PostToProgram post_;
     std::uint32_t restTick_ = 0; // where a released output left the tune
     std::shared_ptr<FluidDevice*> alive_;
     std::unique_ptr<Sounding> sounding_;

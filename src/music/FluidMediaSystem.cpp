@@ -9,22 +9,9 @@
 #include "SoundFonts.h"
 #include "Synthesis.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace music {
 
 namespace {
-
-// As the desktop entry names the program, so that mixers show whose sound it is.
-constexpr const char* ApplicationName = "TAVRO pour WINDOWS 95/NT !";
-
-bool IsMidiName(const std::string& name) {
-    std::string extension = std::filesystem::path(name).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".mid" || extension == ".midi";
-}
 
 OpenResult Refused(MciCode code) {
     return {code, 0, nullptr};
@@ -32,7 +19,8 @@ OpenResult Refused(MciCode code) {
 
 } // namespace
 
-FluidMediaSystem::FluidMediaSystem(FluidConfig config) : config_(std::move(config)) {
+FluidMediaSystem::FluidMediaSystem(FluidConfig config, MediaHost host)
+    : config_(std::move(config)), host_(std::move(host)) {
     MuteSoundLibraries();
 }
 
@@ -57,11 +45,11 @@ OpenResult FluidMediaSystem::Open(const std::string& elementName, PlaybackEnded 
         return Refused(mci::InvalidFile);
     }
 
-    FluidDevice::Sources sources{std::move(fonts),
-                                 config_.audioDrivers.value_or(DefaultAudioDrivers(probe.get())),
-                                 StreamIdentity{ApplicationName, "tavro", "tavro", elementName}};
+    FluidDevice::Sources sources{
+        std::move(fonts), config_.audioDrivers.value_or(DefaultAudioDrivers(probe.get())),
+        StreamIdentity{host_.applicationName, "tavro", "tavro", elementName}};
     auto device = std::make_unique<FluidDevice>(FluidReadableCopy(file.bytes, read.tune), read.tune,
-                                                std::move(sources), std::move(ended));
+                                                std::move(sources), std::move(ended), host_.post);
     return {mci::Ok, ++lastDeviceId_, std::move(device)};
 }
 

@@ -21,12 +21,13 @@ struct FluidConfig {
 // The MIDI sequencer of our media layer: Standard MIDI Files on FluidSynth 2.
 class FluidMediaSystem final : public MediaSystem {
 public:
-    explicit FluidMediaSystem(FluidConfig config);
+    FluidMediaSystem(FluidConfig config, MediaHost host);
 
     [[nodiscard]] OpenResult Open(const std::string& elementName, PlaybackEnded ended) override;
 
 private:
     FluidConfig config_;
+    MediaHost host_;
     std::uint32_t lastDeviceId_ = 0;
 };
 

@@ -16,6 +16,16 @@ enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 // Told once per playback run, from whatever thread the device plays on.
 using PlaybackEnded = std::function<void(TMPNotifyValues)>;
 
+// Hands a task to the program's thread, to run there between its events; callable from any
+// thread. The program gives it to the music, which links no event loop of its own.
+using PostToProgram = std::function<void(std::function<void()>)>;
+
+// What a media layer is told of the program it plays for.
+struct MediaHost {
+    std::string applicationName; // how the system's mixers name the program's sound
+    PostToProgram post;
+};
+
 // One opened sequencer device. Destroying it is the close: the sound stops at once and
 // nothing is reported afterwards.
 class MediaDevice {

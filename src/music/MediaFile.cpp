@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "MediaFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -34,6 +36,13 @@ MediaFileContents ReadWhole(const std::filesystem::path& path) {
 }
 
 } // namespace
+
+bool IsMidiName(const std::string& name) {
+    std::string extension = std::filesystem::path(name).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".mid" || extension == ".midi";
+}
 
 std::vector<std::filesystem::path> DefaultMediaFolders() {
     std::vector<std::filesystem::path> folders{""};

@@ -20,6 +20,9 @@ namespace music {
 [[nodiscard]] std::optional<std::filesystem::path>
 FindMediaFile(const std::string& name, const std::vector<std::filesystem::path>& folders);
 
+// Whether the sequencer takes a file of that name: ".mid" or ".midi", in any case.
+[[nodiscard]] bool IsMidiName(const std::string& name);
+
 struct MediaFileContents {
     MciCode code = mci::Ok;
     std::vector<std::uint8_t> bytes;

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "TMediaPlayer.h"
 
-#include "platform/Backend.h"
 #include "platform/Exceptions.h"
 
 #include <utility>
 
 namespace music {
 
-TMediaPlayer::TMediaPlayer(std::string name, std::shared_ptr<MediaSystem> system)
-    : TControl(std::move(name)), system_(std::move(system)),
+TMediaPlayer::TMediaPlayer(std::string name, std::shared_ptr<MediaSystem> system,
+                           PostToProgram post)
+    : TControl(std::move(name)), system_(std::move(system)), post_(std::move(post)),
       alive_(std::make_shared<NoticeTarget>(NoticeTarget{this})) {}
 
 TMediaPlayer::~TMediaPlayer() {
@@ -36,9 +36,10 @@ void TMediaPlayer::Loaded() {
 void TMediaPlayer::Open() {
     Close();
     auto session = std::make_shared<NoticeTarget>(NoticeTarget{this});
-    OpenResult result =
-        system_->Open(FileName, [target = std::weak_ptr(session)](TMPNotifyValues outcome) {
-            Deliver(target, outcome, Origin::Device);
+    // The device may tell its end from its own thread: the way there is copied, not borrowed.
+    OpenResult result = system_->Open(
+        FileName, [post = post_, target = std::weak_ptr(session)](TMPNotifyValues outcome) {
+            Deliver(post, target, outcome, Origin::Device);
         });
     error_ = result.code;
     if (result.code != mci::Ok) {
@@ -58,7 +59,7 @@ void TMediaPlayer::Play() {
         device_->SeekToStart();
     }
     if (std::exchange(noticePending_, false)) {
-        Deliver(alive_, TMPNotifyValues::nvSuperseded, Origin::Player);
+        Deliver(post_, alive_, TMPNotifyValues::nvSuperseded, Origin::Player);
     }
     error_ = device_->Play();
     noticePending_ = error_ == mci::Ok;
@@ -69,7 +70,7 @@ void TMediaPlayer::Close() {
         return;
     }
     if (std::exchange(noticePending_, false)) {
-        Deliver(alive_, TMPNotifyValues::nvAborted, Origin::Player);
+        Deliver(post_, alive_, TMPNotifyValues::nvAborted, Origin::Player);
     }
     device_.reset();
     session_.reset();
@@ -84,9 +85,9 @@ std::int64_t TMediaPlayer::Position() const {
     return device_ ? device_->PositionMs() : 0;
 }
 
-void TMediaPlayer::Deliver(std::weak_ptr<NoticeTarget> target, TMPNotifyValues outcome,
-                           Origin origin) {
-    platform::backend::PostToMainThread([target = std::move(target), outcome, origin] {
+void TMediaPlayer::Deliver(const PostToProgram& post, std::weak_ptr<NoticeTarget> target,
+                           TMPNotifyValues outcome, Origin origin) {
+    post([target = std::move(target), outcome, origin] {
         if (const auto alive = target.lock()) {
             alive->player->Notify(outcome, origin);
         }

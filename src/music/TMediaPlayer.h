@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "music/DefaultMediaSystem.h"
 #include "music/MediaDevice.h"
 #include "platform/TControl.h"
 
@@ -16,10 +15,8 @@ namespace music {
 // It is only ever hidden here, so it draws no buttons.
 class TMediaPlayer : public platform::TControl {
 public:
-    // Plays through the program's media layer. Inline, so that the program that makes such
-    // a player is the one that links a media layer.
-    explicit TMediaPlayer(std::string name) : TMediaPlayer(std::move(name), DefaultMediaSystem()) {}
-    TMediaPlayer(std::string name, std::shared_ptr<MediaSystem> system);
+    // Plays through system; its notices reach the program's thread through post.
+    TMediaPlayer(std::string name, std::shared_ptr<MediaSystem> system, PostToProgram post);
     ~TMediaPlayer() override;
 
     // Settings; the window description sets FileName, AutoOpen and the control's own.
@@ -54,10 +51,12 @@ private:
 
     // Notices come back through the program's loop, like the system's, and are dropped
     // when their target has gone by then.
-    static void Deliver(std::weak_ptr<NoticeTarget> target, TMPNotifyValues outcome, Origin origin);
+    static void Deliver(const PostToProgram& post, std::weak_ptr<NoticeTarget> target,
+                        TMPNotifyValues outcome, Origin origin);
     void Notify(TMPNotifyValues outcome, Origin origin);
 
     std::shared_ptr<MediaSystem> system_;
+    PostToProgram post_;
     std::unique_ptr<MediaDevice> device_;
     std::shared_ptr<NoticeTarget> alive_;   // for the player's whole life
     std::shared_ptr<NoticeTarget> session_; // for the open device's life

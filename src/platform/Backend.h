@@ -2,17 +2,20 @@
 #pragma once
 
 // Everything the platform asks of the system it runs on. The core (application, forms,
-// timers, canvas) calls only these functions, and a backend (one folder: qt/, web/)
-// implements exactly them. All run on the program's thread, except PostToMainThread.
-// The backend speaks to the core only with events: WindowEvents, ticks, posted tasks, and the
-// application's quit and error report. It never asks the core to paint or present: the core
-// paints its canvas as events need it and hands the changes down with Present.
+// timers) calls only these functions, and a backend (one folder: qt/, web/, headless/)
+// implements exactly them; a program links the core and one backend. All run on the
+// program's thread, except PostToMainThread.
+// The backend speaks to the program only through what it was handed: the session's events,
+// each window's events, the ticks and the posted tasks. It never reaches a core object of its
+// own accord, nor asks the core to paint or present: the core paints its canvas as events
+// need it and hands the changes down with Present.
 
 #include "BorderIcons.h"
 #include "TControlCanvas.h"
 #include "graphics/Geometry.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -40,15 +43,25 @@ using TimerHandle = std::unique_ptr<SystemTimer, TimerStop>;
 // What a system window tells its form, from inside the event loop.
 class WindowEvents {
 public:
-    virtual void Activated() = 0;                        // the focus entered the window
-    virtual void CloseRequested() = 0;                   // the user asked to close it
-    virtual void ClientResized(Size size) = 0;           // new client size; its pixels are lost
-    virtual void Exposed(Rect area) = 0;                 // client pixels the screen lost
-    virtual void Scrolled(Point offset) = 0;             // content point now at client (0, 0)
-    virtual void VisibleAreaChanged(Rect visible) = 0;   // client part on screen; empty if hidden
+    virtual void Activated() = 0;                      // the focus entered the window
+    virtual void CloseRequested() = 0;                 // the user asked to close it
+    virtual void ClientResized(Size size) = 0;         // new client size; its pixels are lost
+    virtual void Exposed(Rect area) = 0;               // client pixels the screen lost
+    virtual void Scrolled(Point offset) = 0;           // content point now at client (0, 0)
+    virtual void VisibleAreaChanged(Rect visible) = 0; // client part on screen; empty if hidden
 
 protected:
     ~WindowEvents() = default;
+};
+
+// What the session tells the program, from inside the event loop.
+class SessionEvents {
+public:
+    virtual void QuitRequested() = 0; // the system asks the program to end
+    virtual void ErrorEscaped(const std::exception& error) = 0; // raised inside a toolkit's event
+
+protected:
+    ~SessionEvents() = default;
 };
 
 // Where a window stands: its outer frame's top-left corner, counted from the primary display's
@@ -60,8 +73,9 @@ struct WindowPlace {
 };
 
 // --- The session and its event loop
-// Connects to the window system; null, after telling stderr why, when there is none.
-SessionHandle OpenSession(const char* program);
+// Connects to the window system, reporting to events (which outlives the session); null,
+// after telling stderr why, when there is none.
+SessionHandle OpenSession(const char* program, SessionEvents& events);
 // Handles events (ticks, paints, input, posted tasks) until QuitLoop; then returns.
 void RunLoop();
 // Makes RunLoop return once the current event is handled; events still queued are dropped.
@@ -73,6 +87,10 @@ bool LoopRunning();
 void PostToMainThread(std::function<void()> task);
 
 // --- The application
+// The program's file as the start-up failure box names it, without its folder.
+std::string ProgramFileName();
+// Where address lies in the program's code, counted from the start of its module.
+std::uintptr_t CodeOffset(const void* address);
 // Names the program wherever the system lists running programs and iconised windows.
 void SetApplicationTitle(const std::string& title);
 // The icon of every window without its own, from .ico file data; ignored if undecodable.
@@ -81,7 +99,8 @@ void SetApplicationIcon(std::span<const std::uint8_t> icoData);
 Size ScreenSize();
 // A box with caption, text, a stop icon and one OK button, over owner (null: over no window),
 // modal for the whole program; returns when it is closed. Cancels any mouse capture first;
-// while it is open its own loop goes on delivering ticks and repaints.
+// while it is open its own loop goes on delivering ticks and repaints. A box over no window
+// (the start-up failure) is also told to whoever started the program, where there is one.
 void ShowMessageBox(const std::string& caption, const std::string& text, SystemWindow* owner);
 
 // --- Windows

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "ErrorReports.h"
 
+#include "Backend.h"
 #include "Exceptions.h"
-
-#include <cxxabi.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
 namespace platform {
 
-std::string HandlerErrorText(const std::string& message) { return message + "."; }
+std::string HandlerErrorText(const std::string& message) {
+    return message + ".";
+}
 
 namespace {
 
@@ -51,39 +51,19 @@ std::string Demangled(const char* name) {
     return status == 0 && text ? std::string(text.get()) : std::string(name);
 }
 
-std::uintptr_t RelativeToModule(const void* address) {
-#ifdef __EMSCRIPTEN__
-    // WebAssembly code is one module, and a return address is already an offset in its code.
-    return reinterpret_cast<std::uintptr_t>(address);
-#else
-    Dl_info info{};
-    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr) {
-        return 0;
-    }
-    return reinterpret_cast<std::uintptr_t>(address) -
-           reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-#endif
-}
-
 } // namespace
 
 FailureReport DescribeFailure(const std::exception& error) {
     FailureReport report;
-    report.moduleName = ProgramFileName();
+    report.moduleName = backend::ProgramFileName();
     report.message = error.what();
     if (const auto* ours = dynamic_cast<const Exception*>(&error)) {
         report.typeName = ours->ClassName();
-        report.address = RelativeToModule(ours->RaisedAt());
+        report.address = backend::CodeOffset(ours->RaisedAt());
     } else {
         report.typeName = Demangled(typeid(error).name());
     }
     return report;
-}
-
-std::string ProgramFileName() {
-    std::error_code failed;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return failed ? std::string("tavro") : exe.filename().string();
 }
 
 } // namespace platform

@@ -17,7 +17,7 @@ std::string HandlerErrorText(const std::string& message);
 // What the start-up failure box says about an error.
 struct FailureReport {
     std::string typeName;
-    std::string moduleName; // the program file without its folder
+    std::string moduleName;     // the program file without its folder, as the backend names it
     std::uintptr_t address = 0; // raise site, relative to the program's load address
     std::string message;
 };
@@ -28,8 +28,5 @@ std::string StartupFailureText(const FailureReport& report);
 
 // Describes an error for the start-up failure box, whatever its kind.
 FailureReport DescribeFailure(const std::exception& error);
-
-// The name of the running program's file, without its folder.
-std::string ProgramFileName();
 
 } // namespace platform

@@ -8,7 +8,6 @@
 #include "TTimer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 namespace platform {
@@ -21,14 +20,18 @@ TApplication::TApplication() : TComponent("Application") {
     RegisterComponentClass<TTimer>("TTimer");
 }
 
-TApplication::~TApplication() { DestroyForms(); }
+TApplication::~TApplication() {
+    DestroyForms();
+}
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
     backend::SetApplicationTitle(title);
 }
 
-void TApplication::AddForm(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
+void TApplication::AddForm(std::unique_ptr<TForm> form) {
+    forms_.push_back(std::move(form));
+}
 
 void TApplication::Run() {
     if (TForm* main = MainForm()) {
@@ -89,9 +92,7 @@ void TApplication::ShowPendingHandlerErrors() {
 }
 
 void TApplication::ShowStartupFailure(const std::exception& error) {
-    const std::string text = StartupFailureText(DescribeFailure(error));
-    std::fprintf(stderr, "%s\n", text.c_str());
-    ShowBox({StartupFailureCaption, text, false});
+    ShowBox({StartupFailureCaption, StartupFailureText(DescribeFailure(error)), false});
 }
 
 void TApplication::ShowBox(MessageBoxRequest request) {
@@ -113,11 +114,11 @@ void TApplication::DestroyForms() {
 }
 
 int RunProgram(const char* program, const std::function<void()>& body) {
-    const backend::SessionHandle session = backend::OpenSession(program);
+    TApplication application;
+    const backend::SessionHandle session = backend::OpenSession(program, application);
     if (!session) {
         return 1;
     }
-    TApplication application;
     Application = &application;
     int exitCode = 0;
     try {

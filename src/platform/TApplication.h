@@ -27,8 +27,8 @@ struct MessageBoxRequest {
 using MessageBoxShower = std::function<void(const MessageBoxRequest&)>;
 
 // The application object: its title, its forms, the message loop, the error reports and
-// the ending.
-class TApplication : public TComponent {
+// the ending. It hears the session's events.
+class TApplication : public TComponent, public backend::SessionEvents {
 public:
     TApplication();
     ~TApplication() override;
@@ -39,8 +39,7 @@ public:
     void SetIcon(std::span<const std::uint8_t> icoData) { backend::SetApplicationIcon(icoData); }
 
     // Sets reference to the new form before building it, back to null if building fails.
-    template <class F>
-    void CreateForm(F*& reference) {
+    template <class F> void CreateForm(F*& reference) {
         auto form = std::make_unique<F>();
         reference = form.get();
         try {
@@ -58,7 +57,9 @@ public:
     // Posts the quit message.
     void Terminate();
     [[nodiscard]] bool Terminated() const { return terminated_; }
-    [[nodiscard]] TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    [[nodiscard]] TForm* MainForm() const {
+        return forms_.empty() ? nullptr : forms_.front().get();
+    }
 
     // Runs a handler; an error it raises is reported in a box and the program goes on. What
     // the handler drew is handed to the screen as it returns.
@@ -69,6 +70,11 @@ public:
 
     // The ending: every form hidden and destroyed, the main form last.
     void DestroyForms();
+
+    // From the session: the system's request to end is the quit; an error that escaped a
+    // toolkit's own event is reported like a handler's.
+    void QuitRequested() override { Terminate(); }
+    void ErrorEscaped(const std::exception& error) override { HandleException(error); }
 
     // Where boxes go; tests record them instead of showing them. Empty: real boxes.
     void SetMessageBoxShower(MessageBoxShower shower) { shower_ = std::move(shower); }

@@ -20,6 +20,7 @@ public:
     void ReadProperty(const Property& property, const HandlerResolver& resolve) override;
 
     void SetInterval(std::uint32_t milliseconds);
+    [[nodiscard]] std::uint32_t Interval() const { return interval_; }
     void SetEnabled(bool enabled);
     void SetOnTimer(TNotifyEvent handler);
     [[nodiscard]] bool Running() const;

@@ -5,6 +5,7 @@
 #include "FluidDevice.h"
 #include "MediaFile.h"
 #include "MidiBuilder.h"
+#include "QtPost.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
 #include "music/MidiFile.h"
@@ -29,8 +30,9 @@ struct MediaLayer {
     MediaLayer() { config.mediaFolders->push_back(folder.Path()); }
 
     std::unique_ptr<TMediaPlayer> Player(const std::string& fileName = "music.mid") const {
-        auto player = std::make_unique<TMediaPlayer>("MediaPlayer1",
-                                                     std::make_shared<FluidMediaSystem>(config));
+        auto player = std::make_unique<TMediaPlayer>(
+            "MediaPlayer1", std::make_shared<FluidMediaSystem>(config, miditest::TestHost()),
+            miditest::PostToQt);
         player->FileName = fileName;
         player->AutoOpen = true;
         return player;
@@ -124,7 +126,7 @@ TEST(FluidMediaSystem, OpenAndSilentStartNeverLoadTheSoundFont) {
     for (const auto& fonts :
          {std::optional<std::vector<std::string>>{}, std::optional(headerOnly)}) {
         layer.config.soundFonts = fonts; // the installed ones, then one that would fail to load
-        FluidMediaSystem system(layer.config);
+        FluidMediaSystem system(layer.config, miditest::TestHost());
         const music::OpenResult opened = system.Open("music.mid", [](music::TMPNotifyValues) {});
         ASSERT_EQ(opened.code, mci::Ok);
         const auto& device = dynamic_cast<const music::FluidDevice&>(*opened.device);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "FakeMediaSystem.h"
+#include "QtPost.h"
 #include "music/TMediaPlayer.h"
 #include "platform/Exceptions.h"
 
@@ -26,7 +27,7 @@ struct MediaPlayerTest : testing::Test {
     std::unique_ptr<TMediaPlayer> player = MakePlayer();
 
     std::unique_ptr<TMediaPlayer> MakePlayer() {
-        auto made = std::make_unique<TMediaPlayer>("MediaPlayer1", system);
+        auto made = std::make_unique<TMediaPlayer>("MediaPlayer1", system, miditest::PostToQt);
         made->ReadProperty({"FileName", std::string("music.mid")}, {});
         made->ReadProperty({"AutoOpen", true}, {});
         made->ReadProperty({"Visible", false}, {});
@@ -49,7 +50,7 @@ struct MediaPlayerTest : testing::Test {
 } // namespace
 
 TEST(MediaPlayerSettings, DefaultsAndDescription) {
-    TMediaPlayer player("MediaPlayer1", std::make_shared<FakeMediaSystem>());
+    TMediaPlayer player("MediaPlayer1", std::make_shared<FakeMediaSystem>(), miditest::PostToQt);
     EXPECT_EQ(player.FileName, "");
     EXPECT_FALSE(player.AutoOpen);
     EXPECT_TRUE(player.Visible);

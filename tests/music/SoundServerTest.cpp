@@ -2,6 +2,7 @@
 // The media layer playing for real, into a PulseAudio null sink that the test records.
 #include "MidiBuilder.h"
 #include "PulseServer.h"
+#include "QtPost.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
 #include "music/FluidDevice.h"
@@ -74,7 +75,8 @@ struct SoundServerTest : testing::Test {
             folder.Write("music.mid", tune);
         }
         auto player = std::make_unique<TMediaPlayer>(
-            "MediaPlayer1", std::make_shared<music::FluidMediaSystem>(config));
+            "MediaPlayer1", std::make_shared<music::FluidMediaSystem>(config, miditest::TestHost()),
+            miditest::PostToQt);
         player->FileName = "music.mid";
         player->Open();
         return player;
@@ -126,7 +128,7 @@ TEST_F(SoundServerTest, CloseStopsTheSoundAtOnce) {
 
 TEST_F(SoundServerTest, TheSoundFontLoadsOnceTheOutputIsOpen) {
     folder.Write("music.mid", ShortTune());
-    music::FluidMediaSystem system(config);
+    music::FluidMediaSystem system(config, miditest::TestHost());
     const music::OpenResult opened = system.Open("music.mid", [](TMPNotifyValues) {});
     ASSERT_EQ(opened.code, music::mci::Ok);
     const auto& device = dynamic_cast<const music::FluidDevice&>(*opened.device);
@@ -169,7 +171,9 @@ TEST(SoundServerStream, PlaysAtTheSinksRateNamedForTheGreeting) {
         folder.Write("music.mid", HeldOrgan(8));
         music::FluidConfig config;
         config.mediaFolders = std::vector<std::filesystem::path>{folder.Path()};
-        TMediaPlayer player("MediaPlayer1", std::make_shared<music::FluidMediaSystem>(config));
+        TMediaPlayer player("MediaPlayer1",
+                            std::make_shared<music::FluidMediaSystem>(config, miditest::TestHost()),
+                            miditest::PostToQt);
         player.FileName = "music.mid";
         player.Open();
         player.Play();
@@ -181,10 +185,12 @@ TEST(SoundServerStream, PlaysAtTheSinksRateNamedForTheGreeting) {
         });
         EXPECT_NE(streams.find("float32le 2ch " + std::to_string(rate) + "Hz"), std::string::npos)
             << streams;
-        for (const char* property :
-             {"application.name = \"TAVRO pour WINDOWS 95/NT !\"",
-              "application.icon_name = \"tavro\"", "application.id = \"tavro\"",
-              "media.role = \"music\"", "media.name = \"music.mid\""}) {
+        const std::string named =
+            "application.name = \"" + miditest::TestHost().applicationName + "\"";
+        for (const std::string& property :
+             {named, std::string("application.icon_name = \"tavro\""),
+              std::string("application.id = \"tavro\""), std::string("media.role = \"music\""),
+              std::string("media.name = \"music.mid\"")}) {
             EXPECT_NE(streams.find(property), std::string::npos) << property << "\n" << streams;
         }
         if (sinkRate == rate) {
@@ -195,7 +201,7 @@ TEST(SoundServerStream, PlaysAtTheSinksRateNamedForTheGreeting) {
 
 TEST_F(SoundServerTest, TheOutputIsReleasedOnceTheTailHasDiedAway) {
     folder.Write("music.mid", ShortTune(96));
-    music::FluidMediaSystem system(config);
+    music::FluidMediaSystem system(config, miditest::TestHost());
     int notices = 0;
     const music::OpenResult opened = system.Open("music.mid", [&](TMPNotifyValues) { ++notices; });
     ASSERT_EQ(opened.code, music::mci::Ok);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ErrorReports.h"
+
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ TEST(ErrorReports, StartupFailureText) {
     const Case cases[] = {
         {"message gets its full stop",
          {"EMCIDeviceError", "tavro", 0x1A2B3C, "Le fichier est introuvable"},
-         "Exception EMCIDeviceError dans le module tavro \u00e0 001A2B3C.\nLe fichier est introuvable."},
+         "Exception EMCIDeviceError dans le module tavro \u00e0 001A2B3C.\nLe fichier est "
+         "introuvable."},
         {"message ending with a full stop keeps one",
          {"EOutOfResources", "tavro", 0xABCDEF12, "Fini."},
          "Exception EOutOfResources dans le module tavro \u00e0 ABCDEF12.\nFini."},
@@ -53,6 +55,6 @@ TEST(ErrorReports, DescribesOurKindsAndForeignErrors) {
     EXPECT_EQ(ours.typeName, "EMCIDeviceError");
     EXPECT_EQ(ours.message, "Aucun");
     EXPECT_NE(ours.address, 0u) << "the raise site is inside the program";
-    EXPECT_EQ(ours.moduleName, platform::ProgramFileName());
+    EXPECT_EQ(ours.moduleName, "platform_core_tests") << "the backend names the program file";
     EXPECT_EQ(platform::DescribeFailure(std::bad_alloc()).typeName, "std::bad_alloc");
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The platform's core on the fake backend: building forms, handlers and their errors, timers,
-// the quit, and what the window paints and hands to the screen.
-#include "FakeBackend.h"
+// The platform's core on the headless backend: building forms, handlers and their errors,
+// timers, the quit, and what the window paints and hands to the screen.
 #include "PlatformFixture.h"
 #include "platform/TScreen.h"
 #include "platform/TTimer.h"
+#include "platform/headless/Headless.h"
 
 using namespace platform;
 using backend::SystemWindow;
@@ -18,7 +18,9 @@ ComponentDescription Part(std::string cls, std::string name, std::vector<Propert
 class CoreTest : public PlatformTest {
 protected:
     void SetUp() override {
-        fake::Reset();
+        headless::Reset();
+        headless::State().keepPresented = true;
+        headless::State().whileRunning = headless::RunPosted; // the loop returns when idle
         PlatformTest::SetUp();
     }
 
@@ -49,10 +51,10 @@ TEST_F(CoreTest, CreationReadsSettingsThenComponentsThenLoadsThenCreates) {
     };
     App().CreateForm(reference);
     ASSERT_NE(reference, nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "bind Image1", "Image1.Left", "bind MediaPlayer1", "MediaPlayer1.Top",
-                         "bind Timer1", "Timer1.Interval", "loaded Image1", "loaded MediaPlayer1",
-                         "loaded Timer1", "handler Made", "reference set"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"bind Image1", "Image1.Left", "bind MediaPlayer1",
+                                               "MediaPlayer1.Top", "bind Timer1", "Timer1.Interval",
+                                               "loaded Image1", "loaded MediaPlayer1",
+                                               "loaded Timer1", "handler Made", "reference set"}));
     EXPECT_EQ(reference->Width(), 593);
     EXPECT_EQ(reference->Height(), 468);
     const SystemWindow& window = reference->Window();
@@ -65,13 +67,15 @@ TEST_F(CoreTest, CreationReadsSettingsThenComponentsThenLoadsThenCreates) {
     App().DestroyForms();
     EXPECT_EQ(Log(), (std::vector<std::string>{"destroy MediaPlayer1", "destroy Image1",
                                                "destroy Timer1"}));
-    EXPECT_TRUE(fake::State().windows.empty());
+    EXPECT_TRUE(headless::State().windows.empty());
 }
 
 TEST_F(CoreTest, FailedConstructionClearsTheReferenceAndDestroysTheHalfBuiltForm) {
-    TestForm::description = {"TestForm", {}, {Part("TLoggedControl", "Image1"),
-                                              Part("TLoggedComponent", "Broken", {{"Fail", 1}}),
-                                              Part("TLoggedComponent", "Never")}};
+    TestForm::description = {"TestForm",
+                             {},
+                             {Part("TLoggedControl", "Image1"),
+                              Part("TLoggedComponent", "Broken", {{"Fail", 1}}),
+                              Part("TLoggedComponent", "Never")}};
     TestForm* reference = nullptr;
     EXPECT_THROW(App().CreateForm(reference), EReadError);
     EXPECT_EQ(reference, nullptr);
@@ -79,7 +83,7 @@ TEST_F(CoreTest, FailedConstructionClearsTheReferenceAndDestroysTheHalfBuiltForm
     EXPECT_EQ(Log().back(), "destroy Broken");
     EXPECT_NE(std::find(Log().begin(), Log().end(), "destroy Image1"), Log().end());
     EXPECT_EQ(std::find(Log().begin(), Log().end(), "bind Never"), Log().end());
-    EXPECT_TRUE(fake::State().windows.empty()) << "its system window went with it";
+    EXPECT_TRUE(headless::State().windows.empty()) << "its system window went with it";
 }
 
 TEST_F(CoreTest, UnknownClassOrSettingFailsConstructionIgnoredSettingsDoNot) {
@@ -120,7 +124,7 @@ TEST_F(CoreTest, ErrorInCreationHandlerIsShownThereAndTheWindowStillComesUp) {
     EXPECT_EQ(boxes[0].caption, "TAVRO pour WINDOWS 95/NT !");
     EXPECT_EQ(boxes[0].text, "Aucun périphérique..");
     EXPECT_TRUE(boxes[0].ownedByApplication);
-    EXPECT_EQ(fake::State().title, "TAVRO pour WINDOWS 95/NT !");
+    EXPECT_EQ(headless::State().title, "TAVRO pour WINDOWS 95/NT !");
 }
 
 TEST_F(CoreTest, HandlerErrorInTheLoopIsShownOnceUnwoundAndOnlyOnceWhileItsBoxIsUp) {
@@ -129,23 +133,29 @@ TEST_F(CoreTest, HandlerErrorInTheLoopIsShownOnceUnwoundAndOnlyOnceWhileItsBoxIs
     TTimer timer("Timer1");
     timer.SetInterval(10);
     int ticks = 0;
-    timer.SetOnTimer([&ticks](TObject*) {
+    bool inHandler = false;
+    timer.SetOnTimer([&](TObject*) {
         ++ticks;
+        inHandler = true;
+        struct Unwound {
+            bool& flag;
+            ~Unwound() { flag = false; }
+        } unwound{inHandler};
         throw EOutOfResources("Plus rien.");
     });
     App().SetMessageBoxShower([&](const MessageBoxRequest& box) {
+        EXPECT_FALSE(inHandler) << "not inside the failing handler";
         boxes.push_back(box);
-        fake::Tick(); // the box's loop goes on ticking; the same error raises no second box
-        fake::Tick();
+        headless::Advance(
+            10); // the box's loop goes on ticking; the same error raises no second box
+        headless::Advance(10);
     });
-    fake::Tick();
-    EXPECT_TRUE(boxes.empty()) << "not inside the failing handler";
-    fake::RunPosted();
-    ASSERT_EQ(boxes.size(), 1u);
+    headless::Advance(10);
+    ASSERT_EQ(boxes.size(), 1u) << "shown between the tick and the next";
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(boxes[0].text, "Plus rien..");
     EXPECT_EQ(boxes[0].owner, &form) << "stands over the main window";
-    fake::RunPosted();
+    headless::RunPosted();
     EXPECT_EQ(boxes.size(), 1u);
 }
 
@@ -155,11 +165,11 @@ TEST_F(CoreTest, BoxesGoToTheBackendOverTheirWindow) {
     App().SetMessageBoxShower({});
     App().HandleException(EOutOfResources("Plus rien"));
     App().ShowStartupFailure(EMCIDeviceError("Introuvable"));
-    ASSERT_EQ(fake::State().boxes.size(), 2u);
-    EXPECT_EQ(fake::State().boxes[0].text, "Plus rien.");
-    EXPECT_EQ(fake::State().boxes[0].owner, &form.Window());
-    EXPECT_EQ(fake::State().boxes[1].caption, "Erreur de l'application");
-    EXPECT_EQ(fake::State().boxes[1].owner, nullptr);
+    ASSERT_EQ(headless::State().boxes.size(), 2u);
+    EXPECT_EQ(headless::State().boxes[0].text, "Plus rien.");
+    EXPECT_EQ(headless::State().boxes[0].owner, &form.Window());
+    EXPECT_EQ(headless::State().boxes[1].caption, "Erreur de l'application");
+    EXPECT_EQ(headless::State().boxes[1].owner, nullptr);
 }
 
 TEST_F(CoreTest, TimerAsksForItsTickWhenItsHandlerIsBoundAndReportsARefusal) {
@@ -170,11 +180,11 @@ TEST_F(CoreTest, TimerAsksForItsTickWhenItsHandlerIsBoundAndReportsARefusal) {
     EXPECT_TRUE(timer.Running());
     timer.SetEnabled(false);
     EXPECT_FALSE(timer.Running());
-    EXPECT_TRUE(fake::State().timers.empty()) << "the system timer is stopped";
+    EXPECT_TRUE(headless::RunningTimers() == 0) << "the system timer is stopped";
 
     for (const bool gateRefuses : {true, false}) {
         SetTimerGate([gateRefuses] { return !gateRefuses; });
-        fake::State().refuseTimers = !gateRefuses; // else the system refuses
+        headless::State().refuseTimers = !gateRefuses; // else the system refuses
         TTimer refused("Timer1");
         refused.SetInterval(10);
         try {
@@ -193,13 +203,13 @@ TEST_F(CoreTest, QuitTakenStopsEveryLaterTick) {
     TTimer timer("Timer1");
     timer.SetInterval(1);
     timer.SetOnTimer([&ticks](TObject*) { ++ticks; });
-    fake::Tick();
+    headless::Advance(1);
     App().Terminate();
     EXPECT_FALSE(App().Terminated()) << "only once the loop takes it";
     backend::PostToMainThread([&ticks] { ticks += 100; }); // queued behind the quit
     App().Run();
     EXPECT_TRUE(App().Terminated());
-    fake::Tick();
+    headless::Advance(1);
     timer.Tick();
     EXPECT_EQ(ticks, 1);
 }
@@ -207,7 +217,7 @@ TEST_F(CoreTest, QuitTakenStopsEveryLaterTick) {
 TEST_F(CoreTest, ClosingTheMainWindowPostsTheQuitAndKeepsItUpUntilTaken) {
     TestForm::description = {"TestForm", {}, {}};
     TestForm& form = Built();
-    App().Run(); // shows it; returns here when the fake loop has nothing left
+    App().Run(); // shows it; returns here once nothing is left to run
     EXPECT_TRUE(form.Window().shown);
     form.CloseRequested();
     EXPECT_TRUE(form.Window().shown) << "stays up until the loop takes the quit";
@@ -251,12 +261,12 @@ TEST_F(CoreTest, WhatAHandlerDrawsIsHandedDownOnceAsItReturns) {
         if (++tick == 1) {
             form.Canvas().SetPixel(3, 4, 0xFFFFFF);
             form.Canvas().SetPixel(5, 6, 0x0000FF);
-            form.Canvas().SetPixel(3, 4, 0xFFFFFF); // twice: once on the screen
+            form.Canvas().SetPixel(3, 4, 0xFFFFFF);  // twice: once on the screen
             form.Canvas().SetPixel(99, 4, 0xFFFFFF); // outside: not drawn at all
         }
     });
-    fake::Tick();
-    fake::Tick(); // draws nothing: nothing to present
+    headless::Advance(10);
+    headless::Advance(10); // draws nothing: nothing to present
     const auto& presented = form.Window().presented;
     ASSERT_EQ(presented.size(), 1u);
     EXPECT_TRUE(presented[0].areas.empty());
@@ -362,7 +372,7 @@ TEST_F(CoreTest, OnlyTheVisiblePartTakesWrites) {
 }
 
 TEST_F(CoreTest, WindowIsPlacedByItsOuterFrameOnTheBackendsScreen) {
-    fake::State().screen = {800, 600};
+    headless::State().screen = {800, 600};
     EXPECT_EQ(Screen->Width(), 800);
     EXPECT_EQ(Screen->Height(), 600);
     TestForm::description = {"TestForm", {{"Left", 132}, {"Top", 177}, {"Width", 593}}, {}};

@@ -59,6 +59,36 @@ expect_exit 0 "picture dump as PPM" --no-snow --background picture --out "$work/
 cmp -s "$work/again.ppm" "$work/picture.ppm" || fail "a PNG background did not come back unchanged"
 expect_exit 0 "0x0 surface without snow" --size 0x0 --no-snow --out "$work/empty.ppm"
 
+# The program's window is the snow core's on the painted window: for the same seed and ticks
+# the whole program on the headless backend leaves the same pixels and flakes.
+for run in "1 0" "5 300" "9 2000"; do
+    set -- $run
+    expect_exit 0 "the program, seed $1, $2 ticks" --background picture --seed "$1" --ticks "$2" \
+        --out "$work/program.ppm" --flakes "$work/program.txt"
+    expect_exit 0 "the snow core on the painted window, seed $1, $2 ticks" \
+        --background "$work/picture.ppm" --seed "$1" --ticks "$2" --out "$work/core.ppm" \
+        --flakes "$work/core.txt"
+    cmp -s "$work/program.ppm" "$work/core.ppm" || fail "seed $1, $2 ticks: other pixels"
+    cmp -s "$work/program.txt" "$work/core.txt" || fail "seed $1, $2 ticks: other flakes"
+done
+for args in "--size 100x100" "--outer 593x468"; do
+    # shellcheck disable=SC2086
+    expect_exit 2 "'$args' on the program's window" --background picture $args
+done
+
+# No tune where the program looks: its start-up failure box, quoted on one line, and exit 1.
+mkdir "$work/lonely" && cp "$tool" "$work/lonely/"
+if [ -e /usr/local/share/tavro/music.mid ] || [ -e /usr/share/tavro/music.mid ]; then
+    echo "skipped: no tune (one is installed)"
+else
+    (cd "$work/lonely" && ./"$(basename "$tool")" --background picture --out x.ppm) 2>"$work/err"
+    [ $? -eq 1 ] || fail "no tune: wanted exit 1"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no tune: not one line: $(cat "$work/err")"
+    grep -qE "^tavro-snow: Exception EMCIDeviceError dans le module tavro-snow à [0-9A-F]{8}\. .+\.$" \
+        "$work/err" || fail "no tune: not the box's text: $(cat "$work/err")"
+    [ -e "$work/lonely/x.ppm" ] && fail "no tune: wrote a picture"
+fi
+
 # Outputs are replaced whole or left as they were: a full disk, a device that refuses bytes
 # and a folder without write access keep the target and leave no temporary file behind.
 # shellcheck source=../lib/outputs.sh

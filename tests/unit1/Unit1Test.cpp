@@ -2,6 +2,7 @@
 // The greeting's window on Qt's offscreen platform: the real description, picture and tune.
 #include "Unit1.h"
 
+#include "Greeting.h"
 #include "music/TMediaPlayer.h"
 #include "platform/ClassRegistry.h"
 #include "platform/TApplication.h"
@@ -13,9 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -39,7 +38,7 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000) {
 class Unit1Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RegisterComponentClass<music::TMediaPlayer>("TMediaPlayer");
+        RegisterMediaPlayer(music::DefaultMediaSystem);
         application_ = std::make_unique<platform::TApplication>();
         platform::Application = application_.get();
         application_->SetMessageBoxShower(

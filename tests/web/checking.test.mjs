@@ -1,41 +1,49 @@
 // SPDX-License-Identifier: MIT
 // The checking run #seed=N&ticks=T leaves on the canvas exactly what tavro-snow makes of the
-// same seed and steps on the painted window, in every engine, from the disk and from a server.
+// same seed and steps on the painted window, however many slices its steps take, in every
+// engine, from the disk and from a server. A run of more steps than a day's keeps the page
+// answering, stops at that bound and says so; a run is silent; a new fragment starts the page
+// again.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { engines, pageOrigins, firstFrame, steps, surfaceRgb, readPpm } from './harness.mjs';
+import { engines, pageOrigins, firstFrame, steps, untilSteps, surfaceRgb, readPpm } from './harness.mjs';
 
-// Seeds from 0 to the largest, beyond a day's milliseconds too; from no step to thousands,
-// enough for snow to pile on the picture and along the bottom.
+// Seeds from 0 to the largest, beyond a day's milliseconds too; from no step to a hundred
+// thousand, enough for snow to pile on the picture and along the bottom, and for the steps to
+// take many slices.
 const cases = [
   { seed: 0, ticks: 0 },
   { seed: 1, ticks: 1 },
   { seed: 12345, ticks: 100 },
   { seed: 86399999, ticks: 1500 },
   { seed: 4294967295, ticks: 6000 },
+  { seed: 7, ticks: 100000 },
 ];
 
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-checking-'));
-function expected(seed, ticks) {
+
+// What tavro-snow writes for the painted window after seed and ticks.
+function snow(seed, ticks) {
   const file = path.join(work, `snow-${seed}-${ticks}.ppm`);
   execFileSync(process.env.TAVRO_SNOW, ['--background', 'picture', '--seed', String(seed),
                                         '--ticks', String(ticks), '--out', file]);
   return readPpm(file);
 }
 
-async function checkRun(browser, url, seed, ticks) {
-  const tab = await browser.open(`${url}#seed=${seed}&ticks=${ticks}`);
-  await firstFrame(tab);
-  await tab.waitFor((t) => document.getElementById('surface').dataset.steps === t, 30000,
+// Waits for the run to have taken all its steps, and then a little: nothing runs after them.
+async function runToTheEnd(tab, ticks) {
+  await tab.waitFor((t) => document.getElementById('surface').dataset.steps === t, 60000,
                     String(ticks));
-  // Nothing runs after the last step.
-  await new Promise((resolve) => setTimeout(resolve, 100));
+  await pause(100);
   assert.equal(await steps(tab), ticks);
-  const want = expected(seed, ticks);
+}
+
+async function assertCanvasIs(tab, want) {
   assert.equal(await tab.eval(() => {
     const s = document.getElementById('surface');
     return `${s.width}x${s.height}`;
@@ -52,17 +60,33 @@ async function checkRun(browser, url, seed, ticks) {
   }
   assert.equal(differing, 0,
                `${differing} pixels differ, the first at (${first % want.width}, ${Math.floor(first / want.width)})`);
-  assert.deepEqual(tab.problems ?? [], []);
-  await tab.close();
+}
+
+// Polls fn in the tab until it holds, across the page's loads.
+async function acrossLoads(tab, fn) {
+  const end = Date.now() + 20000;
+  while (Date.now() < end) {
+    try {
+      if (await tab.eval(fn)) {
+        return;
+      }
+    } catch {
+      // the page was being loaded again
+    }
+    await pause(100);
+  }
+  throw new Error(`still not ${fn}`);
 }
 
 for (const engine of engines) {
   describe(engine.name, () => {
     let browser;
     let server;
+    let pageUrl;
     before(async () => {
       browser = await engine.launch();
       server = await pageOrigins();
+      pageUrl = server.origins[0].url;
     });
     after(async () => {
       await browser?.close();
@@ -71,11 +95,75 @@ for (const engine of engines) {
 
     for (const { seed, ticks } of cases) {
       test(`seed ${seed}, ${ticks} steps: the canvas equals tavro-snow`, async () => {
-        await checkRun(browser, server.origins[0].url, seed, ticks);
+        const want = snow(seed, ticks);
+        const tab = await browser.open(`${pageUrl}#seed=${seed}&ticks=${ticks}`);
+        await firstFrame(tab);
+        await runToTheEnd(tab, ticks);
+        await assertCanvasIs(tab, want);
+        assert.deepEqual(tab.problems ?? [], []);
+        await tab.close();
       });
     }
+
     test('from a web server too', async () => {
-      await checkRun(browser, server.origins[1].url, 12345, 100);
+      const want = snow(12345, 100);
+      const tab = await browser.open(`${server.origins[1].url}#seed=12345&ticks=100`);
+      await runToTheEnd(tab, 100);
+      await assertCanvasIs(tab, want);
+      assert.deepEqual(tab.problems ?? [], []);
+      await tab.close();
+    });
+
+    test('more steps than a day: the page keeps answering as the steps rise, the console names the bound, no hint, no tune', async () => {
+      const tab = await browser.open(`${pageUrl}#seed=1&ticks=100000000`);
+      await firstFrame(tab);
+      const seen = [];
+      let slowest = 0;
+      for (let i = 0; i < 6; ++i) {
+        const asked = Date.now();
+        seen.push(await steps(tab));
+        slowest = Math.max(slowest, Date.now() - asked);
+        await pause(250);
+      }
+      assert.ok(slowest < 1000, `the page took ${slowest} ms to answer`);
+      for (let i = 1; i < seen.length; ++i) {
+        assert.ok(seen[i] > seen[i - 1], `steps ${seen.join(', ')}`);
+      }
+      assert.ok(seen.at(-1) < 8640000, `steps ${seen.at(-1)}`);
+      if (tab.messages) {
+        assert.ok(tab.messages.some((m) => /at most 8640000 ticks .*stops at 8640000/.test(m)),
+                  tab.messages.join('\n'));
+      }
+      const sound = await tab.eval(() => ({ hint: document.getElementById('hint').hidden,
+                                            paused: document.getElementById('tune').paused }));
+      assert.deepEqual(sound, { hint: true, paused: true });
+      assert.deepEqual(tab.problems ?? [], []);
+      await tab.close();
+    });
+
+    test('a fragment that is no checking run: the greeting runs as it is, and the console says why', async () => {
+      const tab = await browser.open(`${pageUrl}#seed=4294967296&ticks=10`);
+      await firstFrame(tab);
+      await untilSteps(tab, 11);
+      if (tab.messages) {
+        assert.ok(tab.messages.some((m) => /seed is at most 4294967295: the greeting runs as it is/.test(m)),
+                  tab.messages.join('\n'));
+      }
+      await tab.close();
+    });
+
+    test('a new fragment starts the page again: the tab shows the new run, not the first', async () => {
+      const want = snow(2, 10);
+      const tab = await browser.open(`${pageUrl}#seed=1&ticks=10`);
+      await runToTheEnd(tab, 10);
+      await tab.eval(() => { window.firstRun = true; });
+      await tab.go(`${pageUrl}#seed=2&ticks=10`);
+      await acrossLoads(tab, () => !window.firstRun && location.hash === '#seed=2&ticks=10' &&
+                                   document.getElementById('surface').dataset.steps === '10');
+      await runToTheEnd(tab, 10);
+      await assertCanvasIs(tab, want);
+      assert.deepEqual(tab.problems ?? [], []);
+      await tab.close();
     });
   });
 }

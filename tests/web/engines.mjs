@@ -4,11 +4,12 @@
 //   Chromium and Firefox through puppeteer-core (CDP and WebDriver BiDi), WebKitGTK through
 //   plain W3C WebDriver over HTTP. Each engine starts what it needs (a sound server, an X
 //   display, a driver) and stops it again.
-// A browser: open(url, { viewport }) gives a tab; close(). A tab: eval(fn, ...args) /
+// A browser: open(url, { viewport }) gives a tab; close(). A tab: go(url) / eval(fn, ...args) /
 // waitFor(fn, timeout, ...args) / click(x, y) / tap(x, y) where there is touch / press(key:
 // 'Tab', 'Enter' or ' ') / title() / close(); `problems` and `requests` are what the page did
 // wrong and asked for, where the engine lets the test see them (null where not). eval never
 // counts as a person's gesture, so the tests see the page as it is before anyone touches it.
+// `messages` is everything the console said, where the engine passes it on (null where not).
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -81,7 +82,9 @@ class PuppeteerTab extends Tab {
     this.quietEval = quietEval;
     this.problems = [];
     this.requests = [];
+    this.messages = [];
     page.on('console', (message) => {
+      this.messages.push(message.text());
       if (message.type() === 'error') {
         this.problems.push(`console: ${message.text()}`);
       }
@@ -95,6 +98,7 @@ class PuppeteerTab extends Tab {
     return text === undefined ? undefined : JSON.parse(text);
   }
 
+  go(url) { return this.page.goto(url); }
   click(x, y) { return this.page.mouse.click(x, y); }
   tap(x, y) { return this.page.touchscreen.tap(x, y); }
   press(key) { return this.page.keyboard.press(key); }
@@ -223,6 +227,7 @@ class WebKitTab extends Tab {
     this.call = call;
     this.problems = null; // plain WebDriver does not pass on the console
     this.requests = null;
+    this.messages = null;
   }
 
   async eval(fn, ...args) {
@@ -235,6 +240,9 @@ class WebKitTab extends Tab {
     }
     return value;
   }
+
+  // Straight to url, as a person typing it: a new fragment alone does not load WebKit's page.
+  go(url) { return this.call('POST', 'url', { url }); }
 
   click(x, y) {
     return this.actions({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [

@@ -1,22 +1,56 @@
 // SPDX-License-Identifier: MIT
-// A page whose tune is missing fails at start-up as the desktop does without music.mid, in
-// every engine: the start-up failure box, in its French words, and no snow.
+// Start-up going wrong, in every engine. A page whose tune is missing fails as the desktop
+// does without music.mid: the start-up failure box, in its French words, and no snow. A page
+// saved under a name with a lone % still greets, and its box names it. Whatever else fails
+// before the first frame shows the start-up failure box too, never a silent black page.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, pagePath, centreOf } from './harness.mjs';
+import { engines, pagePath, firstFrame, untilSteps, serveFolder, centreOf } from './harness.mjs';
 
-let file;
-before(() => {
-  const html = readFileSync(pagePath, 'latin1');
-  const broken = html.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1');
-  assert.notEqual(broken, html);
-  file = path.join(mkdtempSync(path.join(os.tmpdir(), 'tavro-errors-')), 'sans-musique.html');
-  writeFileSync(file, broken, 'latin1');
-});
+const html = readFileSync(pagePath, 'latin1');
+const withoutTune = html.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1');
+const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-errors-'));
+
+let server;
+before(async () => { server = await serveFolder(work); });
+after(async () => { await server?.close(); });
+
+// Writes text as folder/name under the work folder; its URL from disk keeps every % as it is,
+// as a browser given the file's path does, or through the server.
+function save(folder, name, text, origin) {
+  mkdirSync(path.join(work, folder), { recursive: true });
+  writeFileSync(path.join(work, folder, name), text, 'latin1');
+  const escaped = `${folder}/${name}`.replaceAll(' ', '%20');
+  return origin === 'file' ? `${pathToFileURL(work).href}/${escaped}` : `${server.url}/${escaped}`;
+}
+
+async function openBox(tab) {
+  await tab.waitFor(() => document.querySelector('dialog.box[open]'));
+  return tab.eval(() => {
+    const d = document.querySelector('dialog.box');
+    return { caption: d.querySelector('.caption').textContent, text: d.querySelector('.text').textContent,
+             buttons: [...d.querySelectorAll('button')].map((b) => b.textContent),
+             count: document.querySelectorAll('dialog.box').length };
+  });
+}
+
+// What breaks each page before its program shows anything, and what the box must say.
+const broken = [
+  { what: 'a program that does not compile',
+    change: (text) => text.replace(/startTavro\("([A-Za-z0-9+/]{64})/, 'startTavro("AAAA$1'),
+    says: /WebAssembly|wasm|abort/i },
+  { what: 'a page that names a number the program does not have',
+    change: (text) => text.replace("'TuneEnded', 'Resume'", "'TuneEnded', 'Resume', 'Rewound'"),
+    says: /Event\.Rewound/ },
+  { what: 'an error on the page\'s side while the program starts',
+    change: (text) => text.replace('document.title=UTF8ToString(title)',
+                                   'document.title=UTF8ToString(title).no.such'),
+    says: /such/ },
+];
 
 for (const engine of engines) {
   describe(engine.name, () => {
@@ -25,13 +59,9 @@ for (const engine of engines) {
     after(async () => { await browser?.close(); });
 
     test('without its tune the page shows the start-up failure box and no snow', async () => {
-      const tab = await browser.open(pathToFileURL(file).href);
-      await tab.waitFor(() => document.querySelector('dialog.box[open]'));
-      const box = await tab.eval(() => {
-        const d = document.querySelector('dialog.box');
-        return { caption: d.querySelector('.caption').textContent, text: d.querySelector('.text').textContent,
-                 buttons: [...d.querySelectorAll('button')].map((b) => b.textContent) };
-      });
+      assert.notEqual(withoutTune, html);
+      const tab = await browser.open(save('plain', 'sans-musique.html', withoutTune, 'file'));
+      const box = await openBox(tab);
       assert.equal(box.caption, "Erreur de l'application");
       assert.match(box.text, /^Exception EMCIDeviceError dans le module sans-musique\.html à [0-9A-F]{8}\.\n/);
       if (engine.codeOffsets) {
@@ -47,5 +77,40 @@ for (const engine of engines) {
       assert.deepEqual(tab.problems ?? [], []);
       await tab.close();
     });
+
+    for (const origin of ['file', 'http']) {
+      for (const name of ['voeux 100%.html', 'a%zz.html', '%.html']) {
+        test(`saved as "${name}", over ${origin}: the greeting runs, and its box names the file`, async () => {
+          const greeting = await browser.open(save('whole', name, html, origin));
+          await firstFrame(greeting);
+          await untilSteps(greeting, 6);
+          assert.deepEqual(greeting.problems ?? [], []);
+          await greeting.close();
+
+          const failing = await browser.open(save('without-tune', name, withoutTune, origin));
+          const box = await openBox(failing);
+          assert.ok(box.text.startsWith(`Exception EMCIDeviceError dans le module ${name} à `), box.text);
+          await failing.close();
+        });
+      }
+    }
+
+    for (const { what, change, says } of broken) {
+      test(`${what}: the start-up failure box says what went wrong`, async () => {
+        const text = change(html);
+        assert.notEqual(text, html, 'the page was changed');
+        const tab = await browser.open(save('broken', 'carte.html', text, 'file'));
+        const box = await openBox(tab);
+        assert.equal(box.caption, "Erreur de l'application");
+        assert.match(box.text, /^La page n'a pas pu démarrer le programme\.\n/);
+        assert.match(box.text, says);
+        assert.deepEqual(box.buttons, ['OK']);
+        if (tab.problems) {
+          assert.ok(tab.problems.some((p) => p.startsWith('console: tavro:')), 'and the console has it');
+        }
+        assert.equal(box.count, 1);
+        await tab.close();
+      });
+    }
   });
 }

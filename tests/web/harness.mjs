@@ -11,35 +11,40 @@ export { engines } from './engines.mjs';
 export const pagePath = process.env.TAVRO_PAGE;
 export const pageUrl = pathToFileURL(pagePath).href;
 
-// A web server on the loopback for the files of one folder, as a person's own site serves the
-// page; close() stops it.
+// A web server on a free port of 127.0.0.1 for the files of folder. A path's %XX escapes are
+// decoded where they are escapes and a lone % is kept, as common servers do.
 export async function serveFolder(folder) {
   const server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(folder, path.normalize(name));
-    let body;
+    const decoded = (run) => {
+      try {
+        return decodeURIComponent(run);
+      } catch {
+        return run;
+      }
+    };
+    const parts = request.url.split(/[?#]/)[0].split('/')
+      .map((part) => part.replace(/(?:%[0-9A-Fa-f]{2})+/g, decoded))
+      .filter((part) => part !== '' && part !== '..');
     try {
-      body = file.startsWith(folder) ? readFileSync(file) : null;
+      const body = readFileSync(path.join(folder, ...parts));
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(body);
     } catch {
-      body = null;
-    }
-    if (!body) {
       response.writeHead(404).end();
-      return;
     }
-    const type = file.endsWith('.html') ? 'text/html; charset=utf-8' : 'application/octet-stream';
-    response.writeHead(200, { 'content-type': type, 'content-length': body.length }).end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const base = `http://127.0.0.1:${server.address().port}`;
-  return { url: (file) => `${base}/${encodeURIComponent(path.basename(file))}`,
-           close: () => new Promise((resolve) => server.close(resolve)) };
+  return { url: `http://127.0.0.1:${server.address().port}`,
+           close: () => new Promise((resolve) => {
+             server.close(resolve);
+             server.closeAllConnections(); // the browser's, kept alive
+           }) };
 }
 
 // The page from the disk and from the web server: the places a test runs it from.
 export async function pageOrigins() {
   const server = await serveFolder(path.dirname(pagePath));
-  return { origins: [{ name: 'file', url: pageUrl }, { name: 'http', url: server.url(pagePath) }],
+  const name = encodeURIComponent(path.basename(pagePath));
+  return { origins: [{ name: 'file', url: pageUrl }, { name: 'http', url: `${server.url}/${name}` }],
            close: server.close };
 }
 

@@ -3,7 +3,6 @@
 
 #include "Options.h"
 #include "RgbImage.h"
-#include "snowscene/PaintedWindow.h"
 
 #include <algorithm>
 
@@ -12,10 +11,6 @@ namespace tavrosnow {
 void PaintBackground(snow::MemorySurface& surface, const std::string& background) {
     if (background == "black") {
         return; // a new surface is black already
-    }
-    if (background == "picture") {
-        snowscene::PaintGreetingWindow(surface);
-        return;
     }
     imageio::RgbImage image;
     try {

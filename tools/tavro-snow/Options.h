@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "snowscene/PaintedWindow.h"
-
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -17,8 +15,8 @@ struct Size {
 };
 
 struct Options {
-    Size size{snowscene::ClientWidth, snowscene::ClientHeight};
-    Size outer{snowscene::OuterWidth, snowscene::OuterHeight};
+    std::optional<Size> size;  // the bare surface's; Form1's client area unless given
+    std::optional<Size> outer; // what the bare surface's seeding draws over; Form1's outer size
     std::string background = "black"; // "black", "picture", or a PNG / PPM path
     std::optional<std::uint32_t> seed;
     std::uint64_t ticks = 0;
@@ -34,7 +32,8 @@ public:
 
 inline constexpr const char* Usage =
     "usage: tavro-snow [--size WxH] [--outer WxH] [--background black|picture|PATH] [--seed N] "
-    "[--ticks N] [--out PATH] [--flakes PATH] [--no-snow]";
+    "[--ticks N] [--out PATH] [--flakes PATH] [--no-snow]; picture runs the program's own "
+    "window, which --size and --outer do not apply to";
 
 // Throws UsageError naming what is wrong.
 Options ParseOptions(const std::vector<std::string>& args);

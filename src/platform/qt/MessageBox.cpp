@@ -2,10 +2,14 @@
 #include "SystemWindow.h"
 
 #include <QMessageBox>
+#include <cstdio>
 
 namespace platform::backend {
 
 void ShowMessageBox(const std::string& caption, const std::string& text, SystemWindow* owner) {
+    if (owner == nullptr) {
+        std::fprintf(stderr, "%s\n", text.c_str()); // for a terminal, should the box not show
+    }
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }

@@ -2,9 +2,8 @@
 // The session and its event loop on Qt Widgets, the X11 platform unless another is chosen.
 #include "PlatformStart.h"
 #include "TerminationSignals.h"
-
 #include "platform/Backend.h"
-#include "platform/TApplication.h"
+#include "platform/NativeProgram.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,15 +11,13 @@
 #include <QPixmap>
 #include <QSessionManager>
 #include <QThread>
-
-#include <xcb/xcb.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <xcb/xcb.h>
 
 namespace platform::backend {
 namespace {
@@ -38,25 +35,25 @@ bool DisplayReachable() {
     return reachable;
 }
 
-// Errors that escape an event handler of Qt's own are reported like ours; none may end
+// Errors that escape an event handler of Qt's own go to the session's events; none may end
 // the program.
 class GuardedApplication final : public QApplication {
 public:
-    using QApplication::QApplication;
+    GuardedApplication(int& argc, char** argv, SessionEvents& events)
+        : QApplication(argc, argv), events_(events) {}
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& error) {
-            if (Application != nullptr) {
-                Application->HandleException(error);
-            }
+            events_.ErrorEscaped(error);
         } catch (...) {
-            if (Application != nullptr) {
-                Application->HandleException(std::runtime_error("Erreur inconnue"));
-            }
+            events_.ErrorEscaped(std::runtime_error("Erreur inconnue"));
         }
         return false;
     }
+
+private:
+    SessionEvents& events_;
 };
 
 // The command line is not the program's to read: Qt gets the program name alone, and the
@@ -76,8 +73,9 @@ struct QtArguments {
 
 class Session {
 public:
-    explicit Session(const char* program)
-        : platformStart_(program, PlatformName()), qt_(arguments_.argc, arguments_.argv) {
+    Session(const char* program, SessionEvents& events)
+        : platformStart_(program, PlatformName()), qt_(arguments_.argc, arguments_.argv, events),
+          terminationSignals_([&events] { events.QuitRequested(); }) {
         platformStart_.Started();
         QGuiApplication::setDesktopFileName("tavro");
         QObject::connect(&qt_, &QGuiApplication::commitDataRequest, [](QSessionManager&) {
@@ -96,22 +94,32 @@ private:
     TerminationSignals terminationSignals_;
 };
 
-void SessionEnd::operator()(Session* session) const { std::default_delete<Session>{}(session); }
-
-SessionHandle OpenSession(const char* program) {
-    if (!DisplayReachable()) {
-        std::fprintf(stderr, "%s: aucun \u00e9cran disponible (DISPLAY), la fen\u00eatre ne peut "
-                             "pas s'ouvrir\n", program);
-        return nullptr;
-    }
-    return SessionHandle(std::make_unique<Session>(program).release());
+void SessionEnd::operator()(Session* session) const {
+    std::default_delete<Session>{}(session);
 }
 
-void RunLoop() { QApplication::exec(); }
+SessionHandle OpenSession(const char* program, SessionEvents& events) {
+    if (!DisplayReachable()) {
+        std::fprintf(stderr,
+                     "%s: aucun \u00e9cran disponible (DISPLAY), la fen\u00eatre ne peut "
+                     "pas s'ouvrir\n",
+                     program);
+        return nullptr;
+    }
+    return SessionHandle(std::make_unique<Session>(program, events).release());
+}
 
-void QuitLoop() { QCoreApplication::exit(0); }
+void RunLoop() {
+    QApplication::exec();
+}
 
-bool LoopRunning() { return QThread::currentThread()->loopLevel() > 0; }
+void QuitLoop() {
+    QCoreApplication::exit(0);
+}
+
+bool LoopRunning() {
+    return QThread::currentThread()->loopLevel() > 0;
+}
 
 void PostToMainThread(std::function<void()> task) {
     QCoreApplication* app = QCoreApplication::instance();
@@ -119,6 +127,14 @@ void PostToMainThread(std::function<void()> task) {
         return; // no loop left to deliver it: the program is ending
     }
     QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
+std::string ProgramFileName() {
+    return native::ProgramFileName();
+}
+
+std::uintptr_t CodeOffset(const void* address) {
+    return native::CodeOffset(address);
 }
 
 void SetApplicationTitle(const std::string& title) {

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "TerminationSignals.h"
 
-#include "platform/TApplication.h"
-
 #include <QSocketNotifier>
-
+#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <csignal>
 
 namespace platform::backend {
 namespace {
@@ -22,17 +18,15 @@ void OnTerminationSignal(int) {
 
 } // namespace
 
-TerminationSignals::TerminationSignals() {
+TerminationSignals::TerminationSignals(std::function<void()> quit) : quit_(std::move(quit)) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
         return;
     }
     notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [] {
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
         char byte = 0;
         [[maybe_unused]] const auto got = read(signalPipe[0], &byte, 1);
-        if (Application != nullptr) {
-            Application->Terminate();
-        }
+        quit_();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;

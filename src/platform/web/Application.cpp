@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 
 namespace platform::backend {
 
@@ -16,13 +15,20 @@ void SessionEnd::operator()(Session* session) const {
     std::default_delete<Session>{}(session);
 }
 
-SessionHandle OpenSession(const char* /*program*/) {
-    // The core names the program's file from /proc/self/exe, as on Linux; here the program's
-    // file is the page.
-    const std::unique_ptr<char, decltype(&std::free)> page(tavro_host_page_file(), &std::free);
-    const std::string target = std::string("/") + page.get();
-    ::symlink(target.c_str(), "/proc/self/exe");
+// Nothing of the page's asks the program to end or escapes its handlers.
+SessionHandle OpenSession(const char* /*program*/, SessionEvents& /*events*/) {
     return SessionHandle(std::make_unique<Session>().release());
+}
+
+// The program's file is the page.
+std::string ProgramFileName() {
+    const std::unique_ptr<char, decltype(&std::free)> page(tavro_host_page_file(), &std::free);
+    return page.get();
+}
+
+// WebAssembly code is one module, and a return address is already an offset in its code.
+std::uintptr_t CodeOffset(const void* address) {
+    return reinterpret_cast<std::uintptr_t>(address);
 }
 
 // A page has one name, its title, and that is the window's caption; the icon is the page's

@@ -6,26 +6,13 @@
 // page allows and without sound. This object alone owns the run: the page hands over its
 // fragment and shows the steps the window reports.
 
+#include "CheckingFragment.h"
+
 #include <chrono>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform::web {
-
-// What a fragment asks for; the note, when not empty, is what the page's console is told.
-struct CheckingRequest {
-    std::optional<std::uint32_t> seed; // none: the greeting as it is
-    std::uint64_t ticks = 0;
-    std::string note;
-};
-
-// The most ticks a fragment may ask for: a day of the greeting at 100 ticks a second.
-inline constexpr std::uint64_t MostCheckingTicks = 8'640'000;
-
-[[nodiscard]] CheckingRequest ReadCheckingFragment(std::string_view fragment);
 
 class CheckingRun {
 public:

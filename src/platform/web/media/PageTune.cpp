@@ -74,9 +74,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<MediaSystem> DefaultMediaSystem() {
-    static const auto system = std::make_shared<PageTuneSystem>();
-    return system;
+std::shared_ptr<MediaSystem> DefaultMediaSystem(MediaHost /*host*/) {
+    return std::make_shared<PageTuneSystem>(); // the page names itself and plays on its thread
 }
 
 } // namespace music
