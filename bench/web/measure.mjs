@@ -77,7 +77,11 @@ function browserCpu() {
       for (const task of readdirSync(`/proc/${pid}/task`)) {
         total += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
       }
-      cpu.set(pid, total);
+      // Zygote's children rewrite their command line with spaces for separators.
+      const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      const kind = /--type=([^\s\0]+)/.exec(command)?.[1] ?? 'browser';
+      const service = /--utility-sub-type=([^\s\0]+)/.exec(command)?.[1].split('.')[0];
+      cpu.set(pid, { kind: service ?? kind, ns: total });
     } catch { /* gone */ }
   }
   return cpu;
@@ -104,10 +108,13 @@ async function round(url) {
   const stepped = (await steps(page)) - stepsBefore;
   await session.detach();
   let cpu = 0;
+  const kinds = {};
   for (const [pid, after] of cpuAfter) {
-    cpu += cpuBefore.has(pid) ? after - cpuBefore.get(pid) : 0;
+    const spent = cpuBefore.has(pid) ? after.ns - cpuBefore.get(pid).ns : 0;
+    cpu += spent;
+    kinds[after.kind] = (kinds[after.kind] ?? 0) + spent / 1e9 / seconds;
   }
-  return { browser: cpu / 1e9 / seconds, main: busy / seconds, rate: stepped / seconds };
+  return { browser: cpu / 1e9 / seconds, main: busy / seconds, rate: stepped / seconds, kinds };
 }
 
 const pages = { greeting: pageUrl, plain: pathToFileURL(plainPath).href };
@@ -117,7 +124,8 @@ for (let r = 0; r < rounds; ++r) {
     const f = await round(pages[name]);
     figures[name].push(f);
     console.log(`round ${r + 1} ${name}: browser ${(100 * f.browser).toFixed(1)} %, ` +
-                `main thread ${(100 * f.main).toFixed(1)} % of a core, ${f.rate.toFixed(1)} steps a second`);
+                `main thread ${(100 * f.main).toFixed(1)} % of a core, ${f.rate.toFixed(1)} steps a second ` +
+                `(${Object.entries(f.kinds).map(([k, v]) => `${k} ${(100 * v).toFixed(1)}`).join(', ')})`);
   }
 }
 const share = (name, key) => median(figures[name].map((f) => f[key]));
