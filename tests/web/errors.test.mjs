@@ -5,14 +5,13 @@
 // before the first frame shows the start-up failure box too, never a silent black page.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, pagePath, firstFrame, untilSteps, serveFolder, centreOf } from './harness.mjs';
+import { engines, pageText as html, pageTextWithoutTune as withoutTune, firstFrame, untilSteps,
+         serveFolder, centreOf } from './harness.mjs';
 
-const html = readFileSync(pagePath, 'latin1');
-const withoutTune = html.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1');
 const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-errors-'));
 
 let server;

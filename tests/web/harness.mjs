@@ -11,6 +11,10 @@ export { engines } from './engines.mjs';
 export const pagePath = process.env.TAVRO_PAGE;
 export const pageUrl = pathToFileURL(pagePath).href;
 
+// The page's text, and the same page without its tune, which fails at start-up.
+export const pageText = readFileSync(pagePath, 'latin1');
+export const pageTextWithoutTune = pageText.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1');
+
 // A web server on a free port of 127.0.0.1 for the files of folder. A path's %XX escapes are
 // decoded where they are escapes and a lone % is kept, as common servers do.
 export async function serveFolder(folder) {

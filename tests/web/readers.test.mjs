@@ -6,18 +6,17 @@
 // Enter closes a box.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, pagePath, pageUrl, firstFrame } from './harness.mjs';
+import { engines, pageUrl, pageTextWithoutTune, firstFrame } from './harness.mjs';
 
 // The page without its tune, which fails at start-up with its box.
 let withoutTune;
 before(() => {
-  const html = readFileSync(pagePath, 'latin1');
   const file = path.join(mkdtempSync(path.join(os.tmpdir(), 'tavro-readers-')), 'sans-musique.html');
-  writeFileSync(file, html.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1'), 'latin1');
+  writeFileSync(file, pageTextWithoutTune, 'latin1');
   withoutTune = pathToFileURL(file).href;
 });
 
