@@ -8,6 +8,7 @@ import { engines, pageUrl } from './harness.mjs';
 const tune = () => {
   const t = document.getElementById('tune');
   return { paused: t.paused, ended: t.ended, loop: t.loop, at: t.currentTime, duration: t.duration,
+           source: t.src !== '',
            error: t.error?.code ?? null, hint: document.getElementById('hint').hidden };
 };
 
@@ -21,7 +22,10 @@ for (const engine of engines) {
       const tab = await browser.open(pageUrl);
       await tab.waitFor(() => !document.getElementById('hint').hidden);
       assert.match(await tab.eval(() => document.getElementById('hint').textContent), /musique/);
-      assert.equal((await tab.eval(tune)).paused, true);
+      const waiting = await tab.eval(tune);
+      assert.equal(waiting.paused, true);
+      // With a source the element holds the sound device open even paused.
+      assert.equal(waiting.source, false, 'the tune\'s bytes wait for the gesture');
 
       await tab.click(20, 20);
       await tab.waitFor(() => !document.getElementById('tune').paused &&
