@@ -3,8 +3,10 @@
 //   node bench/web/measure.mjs [--tune]   (after make web; TAVRO_WEB_MODULES as the tests have it)
 // - a snow step as WebAssembly in Chromium (bench/web/step_time, against the native build's);
 // - the greeting against its yardstick, plain.html, in one browser, in interleaved rounds of
-//   10 s (TAVRO_BENCH_ROUNDS of each, 5 unless told): the whole browser's CPU (every one of
-//   its processes, from /proc) and the main thread's busy time, as shares of a core;
+//   10 s (TAVRO_BENCH_ROUNDS of each, 5 unless told): the whole browser's CPU (every thread of
+//   every one of its processes, from /proc, and by kind of process), the main thread's busy
+//   time (its tasks, as Chromium counts them) and its time on a core (from /proc), as shares
+//   of a core;
 // - the time from opening the file to its first painted frame, median of 15 openings;
 // - the page's size.
 import { execFileSync } from 'node:child_process';
@@ -74,14 +76,17 @@ function browserCpu() {
   for (const pid of ours) {
     try {
       let total = 0;
+      let main = 0; // the thread that runs the page's scripts, in a renderer
       for (const task of readdirSync(`/proc/${pid}/task`)) {
-        total += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        const spent = Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        total += spent;
+        main += task === pid ? spent : 0;
       }
       // Zygote's children rewrite their command line with spaces for separators.
       const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
       const kind = /--type=([^\s\0]+)/.exec(command)?.[1] ?? 'browser';
       const service = /--utility-sub-type=([^\s\0]+)/.exec(command)?.[1].split('.')[0];
-      cpu.set(pid, { kind: service ?? kind, ns: total });
+      cpu.set(pid, { kind: service ?? kind, ns: total, mainNs: kind === 'renderer' ? main : 0 });
     } catch { /* gone */ }
   }
   return cpu;
@@ -108,13 +113,16 @@ async function round(url) {
   const stepped = (await steps(page)) - stepsBefore;
   await session.detach();
   let cpu = 0;
+  let mainCpu = 0;
   const kinds = {};
   for (const [pid, after] of cpuAfter) {
     const spent = cpuBefore.has(pid) ? after.ns - cpuBefore.get(pid).ns : 0;
     cpu += spent;
+    mainCpu += cpuBefore.has(pid) ? after.mainNs - cpuBefore.get(pid).mainNs : 0;
     kinds[after.kind] = (kinds[after.kind] ?? 0) + spent / 1e9 / seconds;
   }
-  return { browser: cpu / 1e9 / seconds, main: busy / seconds, rate: stepped / seconds, kinds };
+  return { browser: cpu / 1e9 / seconds, main: busy / seconds, mainCpu: mainCpu / 1e9 / seconds,
+           rate: stepped / seconds, kinds };
 }
 
 const pages = { greeting: pageUrl, plain: pathToFileURL(plainPath).href };
@@ -124,13 +132,15 @@ for (let r = 0; r < rounds; ++r) {
     const f = await round(pages[name]);
     figures[name].push(f);
     console.log(`round ${r + 1} ${name}: browser ${(100 * f.browser).toFixed(1)} %, ` +
-                `main thread ${(100 * f.main).toFixed(1)} % of a core, ${f.rate.toFixed(1)} steps a second ` +
+                `main thread ${(100 * f.main).toFixed(1)} % busy, ${(100 * f.mainCpu).toFixed(1)} % on a core, ` +
+                `${f.rate.toFixed(1)} steps a second ` +
                 `(${Object.entries(f.kinds).map(([k, v]) => `${k} ${(100 * v).toFixed(1)}`).join(', ')})`);
   }
 }
 const share = (name, key) => median(figures[name].map((f) => f[key]));
-for (const key of ['browser', 'main']) {
-  console.log(`${key === 'browser' ? 'whole browser' : 'main thread'}: greeting ` +
+const names = { browser: 'whole browser', main: 'main thread busy', mainCpu: 'main thread on a core' };
+for (const key of Object.keys(names)) {
+  console.log(`${names[key]}: greeting ` +
               `${(100 * share('greeting', key)).toFixed(1)} %, plain ${(100 * share('plain', key)).toFixed(1)} % ` +
               `of a core (medians): ${(share('greeting', key) / share('plain', key)).toFixed(2)}x`);
 }
