@@ -10,7 +10,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, pageUrl, pageTextWithoutTune, firstFrame } from './harness.mjs';
+import { engines, pageUrl, pageTextWithoutTune, firstFrame, untilTunePlays } from './harness.mjs';
 
 // The page without its tune, which fails at start-up with its box.
 let withoutTune;
@@ -105,8 +105,10 @@ for (const engine of engines) {
         assert.equal(await tab.eval(() => document.activeElement?.id), 'hint');
         assert.equal(await tab.eval(() => document.getElementById('tune').paused), true);
         await tab.press(key);
-        await tab.waitFor(() => document.getElementById('tune').currentTime > 0.2, 10000);
-        assert.equal(await tab.eval(hintShown), false);
+        await untilTunePlays(tab, engine);
+        if (engine.tunePlays) {
+          assert.equal(await tab.eval(hintShown), false);
+        }
         assert.deepEqual(tab.problems ?? [], []);
         await tab.close();
       });

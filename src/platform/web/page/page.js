@@ -377,11 +377,12 @@ class Tune {
     this.onEnded = () => ended(true);
     audio.addEventListener('ended', this.onEnded, { once: true });
     this.stopWaiting = stopWaiting;
-    // A browser that wants a gesture refuses to play before the element has a source: there
-    // the bytes wait for the gesture. Either way nothing happens before the first frame is
-    // shown, so that the picture does not wait for the tune.
+    // A browser that wants a gesture refuses to play even an element without a source: there
+    // the bytes wait for the gesture. An element of its own is asked, so that the tune's is
+    // left as it was. Either way nothing happens before the first frame is shown, so that the
+    // picture does not wait for the tune.
     let refused = false;
-    audio.play().catch((error) => { refused = error.name === 'NotAllowedError'; });
+    new Audio().play().catch((error) => { refused = error.name === 'NotAllowedError'; });
     requestAnimationFrame(() => setTimeout(() => (refused && !this.closed ? waitForGesture() : attempt(true))));
   }
 
