@@ -11,9 +11,11 @@
 #include <string>
 
 struct HeadlessGreeting {
-    const char* program;    // the tool, named in the start-up failure box
-    MediaSystemMaker media; // what the tune opens on
-    bool activated = true;  // false: another program keeps the focus, so nothing seeds
+    const char* program; // the tool, named in the start-up failure box
+    // What the tune opens on. Its device may read the clock (platform::headless::State().now)
+    // when it is told to play: that is the moment the program plays, on the ticks' clock.
+    MediaSystemMaker media;
+    bool activated = true; // false: another program keeps the focus, so nothing seeds
     // Runs while the program runs, once Form1 is shown (and, if activated, seeded): the
     // caller's part. When it returns the program ends as when its window is closed.
     std::function<void()> running;

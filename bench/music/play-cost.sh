@@ -14,5 +14,5 @@ pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit -n \
     --load=module-native-protocol-unix --load="module-null-sink sink_name=nullsink" 2>/dev/null
 trap 'kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")"; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
-/usr/bin/time -v "$build/tools/play-midi/play-midi" "$file" "$seconds" 2>"$XDG_RUNTIME_DIR/time.txt"
+/usr/bin/time -v "$build/tools/assets/play-midi/play-midi" "$file" "$seconds" 2>"$XDG_RUNTIME_DIR/time.txt"
 grep -E "Percent of CPU|Maximum resident|Elapsed|User time|System time" "$XDG_RUNTIME_DIR/time.txt"

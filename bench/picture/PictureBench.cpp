@@ -3,6 +3,7 @@
 // happens for the whole client area on every resize. Run from the release preset:
 //   build/release/bench/picture/picture_bench --benchmark_repetitions=5
 //   --benchmark_report_aggregates_only
+#include "Form1Layout.h"
 #include "assets/Assets.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/graphics/WindowPaint.h"
@@ -31,14 +32,17 @@ void PaintWholeClient(benchmark::State& state) {
     picture.ReadData(assets::GreetingPictureData());
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(stride * height));
     const platform::PixelBuffer target{pixels.data(), width, height, stride, 0xFF000000u};
-    const platform::ImageControl image{{0, 8, 585, 441}, picture.Bitmap()};
+    const platform::ImageControl image{Form1Geometry().image1, picture.Bitmap()};
     for (auto _ : state) {
         platform::PaintWindowRegion(target, {0, 0, width, height}, {0, 0}, image, 0x000000);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * width * height);
 }
-BENCHMARK(PaintWholeClient)->Args({585, 441})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintWholeClient)
+    ->Args({Form1Geometry().client.width, Form1Geometry().client.height})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

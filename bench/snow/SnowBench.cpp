@@ -2,6 +2,8 @@
 // Timings of the snowfall on an in-memory surface. Run from the release preset with nine
 // repetitions and read the medians (the machines are shared):
 //   snow_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include "Form1Layout.h"
+#include "platform/TControlCanvas.h"
 #include "snow/MemorySurface.h"
 #include "snow/RandomSource.h"
 #include "snow/Seeding.h"
@@ -13,16 +15,24 @@
 
 namespace {
 
+// The program's window: its client area, and the outer size the seeding draws over.
+const platform::Size Client = Form1Geometry().client;
+const platform::Size Outer = Form1Geometry().outer;
+
+snow::MemorySurface ClientSurface() {
+    return {Client.width, Client.height};
+}
+
 snow::MemorySurface WithObstacles() {
-    snow::MemorySurface s(585, 441);
+    snow::MemorySurface s = ClientSurface();
     // Roof-like bars and a ground, so slides and settles happen often.
     for (int bar = 0; bar < 6; ++bar) {
         for (int x = 40 + bar * 80; x < 100 + bar * 80; ++x) {
             s.SetPixel(x, 120 + bar * 40 + (x % 7), 0x3050A0);
         }
     }
-    for (int y = 380; y < 441; ++y) {
-        for (int x = 0; x < 585; ++x) {
+    for (int y = 380; y < Client.height; ++y) {
+        for (int x = 0; x < Client.width; ++x) {
             s.SetPixel(x, y, (x + y) % 5 == 0 ? 0 : 0x101010);
         }
     }
@@ -32,15 +42,30 @@ snow::MemorySurface WithObstacles() {
 void RunSteps(benchmark::State& state, snow::MemorySurface surface) {
     snow::SnowField field;
     auto random = snow::RandomSource::WithFixedSeed(12345);
-    snow::Seed(field, surface, random, 593, 468);
+    snow::Seed(field, surface, random, Outer.width, Outer.height);
     for (auto _ : state) {
         snow::MoveFlakes(field, surface, random);
         benchmark::ClobberMemory();
     }
 }
 
+// The same on the window's canvas, as the program steps it (no screen to record writes for).
+void BM_StepCanvasBlack(benchmark::State& state) {
+    platform::TControlCanvas canvas;
+    canvas.RecordWrites(false);
+    canvas.Resize(Client, platform::clBlack);
+    canvas.SetVisibleRect({0, 0, Client.width, Client.height});
+    snow::SnowField field;
+    auto random = snow::RandomSource::WithFixedSeed(12345);
+    snow::Seed(field, canvas, random, Outer.width, Outer.height);
+    for (auto _ : state) {
+        snow::MoveFlakes(field, canvas, random);
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_StepBlack(benchmark::State& state) {
-    RunSteps(state, snow::MemorySurface(585, 441));
+    RunSteps(state, ClientSurface());
 }
 void BM_StepObstacles(benchmark::State& state) {
     RunSteps(state, WithObstacles());
@@ -53,23 +78,26 @@ enum class DriftCode { Branching, Branchless };
 // The same step written as a plain C loop over a bare array, as a yardstick.
 template <DriftCode Drift> struct Plain {
     std::uint32_t seed;
-    std::vector<std::uint32_t> px = std::vector<std::uint32_t>(585 * 441);
+    int width = Client.width;
+    int height = Client.height;
+    std::vector<std::uint32_t> px = std::vector<std::uint32_t>(static_cast<std::size_t>(width) *
+                                                               static_cast<std::size_t>(height));
     int fx[151] = {}, fy[151] = {}, fs[151] = {};
     std::uint32_t rnd(std::uint32_t n) {
         seed = seed * 134775813u + 1u;
         return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * n) >> 32);
     }
     std::uint32_t get(int x, int y) const {
-        if (x < 0 || y < 0 || x >= 585 || y >= 441) {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
             return 0xFFFFFFFFu;
         }
-        return px[static_cast<std::size_t>(y * 585 + x)];
+        return px[static_cast<std::size_t>(y * width + x)];
     }
     void set(int x, int y, std::uint32_t c) {
-        if (x < 0 || y < 0 || x >= 585 || y >= 441) {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
             return;
         }
-        px[static_cast<std::size_t>(y * 585 + x)] = c;
+        px[static_cast<std::size_t>(y * width + x)] = c;
     }
     void step() {
         for (int i = 0; i < 151; ++i) {
@@ -114,8 +142,8 @@ template <DriftCode Drift> void BM_PlainCLoopBlack(benchmark::State& state) {
     Plain<Drift> plain{12345};
     for (int i = 0; i < 151; ++i) {
         do {
-            plain.fx[i] = static_cast<int>(plain.rnd(593));
-            plain.fy[i] = static_cast<int>(plain.rnd(468));
+            plain.fx[i] = static_cast<int>(plain.rnd(static_cast<std::uint32_t>(Outer.width)));
+            plain.fy[i] = static_cast<int>(plain.rnd(static_cast<std::uint32_t>(Outer.height)));
             plain.fs[i] = static_cast<int>(plain.rnd(2)) + 1;
         } while (plain.get(plain.fx[i], plain.fy[i]) != 0);
     }
@@ -127,16 +155,16 @@ template <DriftCode Drift> void BM_PlainCLoopBlack(benchmark::State& state) {
 
 void BM_SeedBlack(benchmark::State& state) {
     for (auto _ : state) {
-        snow::MemorySurface surface(585, 441);
+        snow::MemorySurface surface = ClientSurface();
         snow::SnowField field;
         auto random = snow::RandomSource::WithFixedSeed(12345);
-        snow::Seed(field, surface, random, 593, 468);
+        snow::Seed(field, surface, random, Outer.width, Outer.height);
         benchmark::DoNotOptimize(field);
     }
 }
 
 void BM_SeedOneBlackPixel(benchmark::State& state) {
-    snow::MemorySurface taken(585, 441);
+    snow::MemorySurface taken = ClientSurface();
     for (auto& c : taken.Pixels()) {
         c = 0x101010;
     }
@@ -145,7 +173,7 @@ void BM_SeedOneBlackPixel(benchmark::State& state) {
         snow::MemorySurface surface = taken;
         snow::SnowField field;
         auto random = snow::RandomSource::WithFixedSeed(12345);
-        snow::Seed(field, surface, random, 593, 468);
+        snow::Seed(field, surface, random, Outer.width, Outer.height);
         benchmark::DoNotOptimize(field);
     }
 }
@@ -155,6 +183,7 @@ void BM_SeedOneBlackPixel(benchmark::State& state) {
 // 100,000 steps per run, as the yardstick is quoted: averages over snow that piles up.
 BENCHMARK(BM_StepBlack)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepObstacles)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepCanvasBlack)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCLoopBlack<DriftCode::Branching>)
     ->Name("BM_PlainCLoopBlack")
     ->Iterations(100000)

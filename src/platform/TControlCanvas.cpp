@@ -7,7 +7,9 @@
 
 namespace platform {
 
-TControlCanvas::TControlCanvas() { Resize({0, 0}, clBlack); }
+TControlCanvas::TControlCanvas() {
+    Resize({0, 0}, clBlack);
+}
 
 void TControlCanvas::Resize(Size size, TColor fill) {
     width_ = std::max(size.width, 0);
@@ -16,7 +18,8 @@ void TControlCanvas::Resize(Size size, TColor fill) {
     bits_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(std::max(height_, 1)),
                  fill | Opaque);
     data_ = bits_.data();
-    writes_.clear();
+    writeCount_ = 0;
+    writesOverflowed_ = false;
     areas_.clear();
     SetVisibleRect(visible_);
 }
@@ -53,7 +56,8 @@ void TControlCanvas::Scroll(int dx, int dy) {
             }
         }
     }
-    writes_.clear();
+    writeCount_ = 0;
+    writesOverflowed_ = false;
     areas_.push_back(Bounds());
 }
 
@@ -63,8 +67,13 @@ void TControlCanvas::GroupWrites() {
     }
     // Only pixels that changed were recorded. A repeat (a pixel changed again before it was
     // shown) is rare and harmless to draw twice: sorting repeats out cost more than drawing them.
+    if (writesOverflowed_) {
+        areas_.push_back(Bounds()); // too many to tell one by one: shown whole
+        writeCount_ = 0;
+        writesOverflowed_ = false;
+    }
     auto group = groups_.end();
-    for (const std::uint32_t at : writes_) {
+    for (const std::uint32_t at : std::span(writes_).first(writeCount_)) {
         const auto colour = data_[at] & 0x00FFFFFFu;
         if (group == groups_.end() || group->colour != colour) {
             group = std::find_if(groups_.begin(), groups_.end(),
@@ -77,7 +86,7 @@ void TControlCanvas::GroupWrites() {
         group->points.push_back({static_cast<int>(at % static_cast<std::uint32_t>(stride_)),
                                  static_cast<int>(at / static_cast<std::uint32_t>(stride_))});
     }
-    writes_.clear();
+    writeCount_ = 0;
     // Colours no longer written go, so the list stays as short as the colours in use.
     std::erase_if(groups_, [](const Written& w) { return w.points.empty(); });
 }

@@ -34,19 +34,34 @@ public:
         }
         std::uint32_t& pixel = Pixel(x, y);
         const std::uint32_t value = colour | Opaque;
+        if (!recordsWrites_) {
+            pixel = value;
+            return;
+        }
         if (pixel == value) {
             return; // unchanged: nothing to show
         }
         pixel = value;
-        writes_.push_back(static_cast<std::uint32_t>(Offset(x, y)));
+        // A fixed buffer, not a growing one: no call on the way, so that the step keeps the
+        // canvas's bounds in registers. Past its end the whole canvas counts as changed.
+        if (writeCount_ < MostWrites) {
+            writes_[writeCount_++] = static_cast<std::uint32_t>(Offset(x, y));
+        } else {
+            writesOverflowed_ = true;
+        }
     }
 
     // The window's side.
     // Every stored pixel has its unused top byte at 255: rows of 0xFFBBGGRR are RGBA bytes with
     // an opaque alpha, which toolkits and browsers take as they are.
     static constexpr std::uint32_t Opaque = 0xFF000000u;
-    void Resize(Size size, TColor fill);          // contents and unpresented changes are lost
-    void SetVisibleRect(Rect visible);            // client coordinates; empty when hidden
+    void Resize(Size size, TColor fill); // contents and unpresented changes are lost
+    // Whether single written pixels are recorded as changes, as a screen that shows them
+    // needs; areas painted afresh always are.
+    void RecordWrites(bool record) { recordsWrites_ = record; }
+    // Single pixels recorded between two TakeChanges; more make the whole canvas one change.
+    static constexpr std::size_t MostWrites = std::size_t{1} << 16;
+    void SetVisibleRect(Rect visible); // client coordinates; empty when hidden
     // Moves the contents by (dx, dy) as the window scrolls; what comes in from outside keeps
     // its old pixels until painted. Unpresented writes become one change of the whole area.
     void Scroll(int dx, int dy);
@@ -99,8 +114,11 @@ private:
     std::int64_t visibleTop_ = 0;
     std::uint64_t visibleWidth_ = 0;
     std::uint64_t visibleHeight_ = 0;
-    std::vector<std::uint32_t> writes_; // pixel offsets, as written
-    std::vector<Written> groups_;       // kept between calls: no allocation per tick
+    bool recordsWrites_ = true;
+    std::vector<std::uint32_t> writes_ = std::vector<std::uint32_t>(MostWrites); // offsets
+    std::size_t writeCount_ = 0;
+    bool writesOverflowed_ = false;
+    std::vector<Written> groups_; // kept between calls: no allocation per tick
     std::vector<Rect> areas_;
     std::vector<Rect> presentedAreas_;
     Changes changes_;

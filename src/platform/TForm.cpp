@@ -12,6 +12,7 @@ namespace platform {
 
 TForm::TForm(std::string name)
     : TComponent(std::move(name)), window_(backend::CreateSystemWindow(*this, canvas_)) {
+    canvas_.RecordWrites(backend::PresentsWrittenPixels());
     SetBounds(320 + FrameWidth, 240 + FrameHeight);
     backend::SetBorderIcons(*window_, borderIcons_);
 }
@@ -81,10 +82,18 @@ void TForm::ReadProperty(const Property& property, const HandlerResolver& resolv
     }
 }
 
-std::int32_t TForm::Left() const { return backend::GetPlace(*window_).topLeft.x; }
-std::int32_t TForm::Top() const { return backend::GetPlace(*window_).topLeft.y; }
-std::int32_t TForm::Width() const { return backend::GetPlace(*window_).size.width + FrameWidth; }
-std::int32_t TForm::Height() const { return backend::GetPlace(*window_).size.height + FrameHeight; }
+std::int32_t TForm::Left() const {
+    return backend::GetPlace(*window_).topLeft.x;
+}
+std::int32_t TForm::Top() const {
+    return backend::GetPlace(*window_).topLeft.y;
+}
+std::int32_t TForm::Width() const {
+    return backend::GetPlace(*window_).size.width + FrameWidth;
+}
+std::int32_t TForm::Height() const {
+    return backend::GetPlace(*window_).size.height + FrameHeight;
+}
 
 void TForm::SetLeft(std::int32_t left) {
     auto place = backend::GetPlace(*window_);
@@ -109,11 +118,17 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
     backend::SetBorderIcons(*window_, borderIcons_);
 }
 
-void TForm::CreateHandle() { backend::RealizeWindow(*window_); }
+void TForm::CreateHandle() {
+    backend::RealizeWindow(*window_);
+}
 
-void TForm::Show() { backend::ShowWindow(*window_); }
+void TForm::Show() {
+    backend::ShowWindow(*window_);
+}
 
-void TForm::Hide() { backend::HideWindow(*window_); }
+void TForm::Hide() {
+    backend::HideWindow(*window_);
+}
 
 void TForm::PresentChanges() {
     const auto& changes = canvas_.TakeChanges();
@@ -171,7 +186,9 @@ void TForm::Scrolled(Point offset) {
     PresentChanges();
 }
 
-void TForm::VisibleAreaChanged(Rect visible) { canvas_.SetVisibleRect(visible); }
+void TForm::VisibleAreaChanged(Rect visible) {
+    canvas_.SetVisibleRect(visible);
+}
 
 void TForm::Paint(Rect area) {
     const Rect clipped{std::max(area.left, 0), std::max(area.top, 0),

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace snow {
 
@@ -20,7 +21,11 @@ inline constexpr std::int32_t RespawnColumns = 639;
 // Moves every flake by one tick, straight on the surface: each flake sees the surface
 // exactly as the flakes before it left it.
 template <WindowSurface S, RandomBelowSource R>
-void MoveFlakes(SnowField& field, S& surface, R& random) {
+void MoveFlakes(SnowField& field, S& surface, R& generator) {
+    // The generator works on a copy for the whole step, handed back at its end: held by
+    // reference, its 32-bit state would be reloaded and stored around every pixel written,
+    // since the compiler cannot rule out that a pixel store alias it.
+    R random = generator;
     // LastFlake is read once and cut to the arrays. Counted unsigned, the loop runs on the array
     // index alone, with no signed counter beside it to keep in a register.
     const auto flakes =
@@ -65,6 +70,7 @@ void MoveFlakes(SnowField& field, S& surface, R& random) {
         field.FlakeY[at] = y;
         field.FlakeSpeed[at] = speed;
     }
+    generator = std::move(random);
 }
 
 } // namespace snow

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The installed menu icons: the program's own icon enlarged by nearest neighbour, so no
 // colour is ever mixed, and whole multiples repeat every pixel as a uniform block.
-#include "RgbImage.h"
 #include "assets/Assets.h"
+#include "cli/RgbImage.h"
 #include "platform/graphics/Icon.h"
 
 #include <cstdlib>
@@ -13,7 +13,7 @@
 
 namespace {
 
-std::uint32_t ColourAt(const imageio::RgbImage& image, int x, int y) {
+std::uint32_t ColourAt(const cli::RgbImage& image, int x, int y) {
     const std::size_t at = image.Offset(x, y);
     return static_cast<std::uint32_t>(image.rgb[at] | image.rgb[at + 1] << 8 |
                                       image.rgb[at + 2] << 16);
@@ -23,18 +23,18 @@ class InstalledIcon : public ::testing::TestWithParam<int> {
 protected:
     const platform::TBitmap icon = platform::DecodeIcon(assets::MainIconData());
 
-    [[nodiscard]] static imageio::RgbImage Installed() {
+    [[nodiscard]] static cli::RgbImage Installed() {
         const char* theme = std::getenv("TAVRO_ICON_THEME");
         const std::string size = std::to_string(GetParam());
-        return imageio::ReadImage(std::filesystem::path(theme != nullptr ? theme : "") /
-                                  (size + "x" + size) / "apps" / "tavro.png");
+        return cli::ReadImage(std::filesystem::path(theme != nullptr ? theme : "") /
+                              (size + "x" + size) / "apps" / "tavro.png");
     }
 };
 
 using InstalledWholeMultipleIcon = InstalledIcon;
 
 TEST_P(InstalledIcon, HasItsSizeAndOnlyTheIconsColours) {
-    const imageio::RgbImage image = Installed();
+    const cli::RgbImage image = Installed();
     ASSERT_EQ(image.width, GetParam());
     ASSERT_EQ(image.height, GetParam());
     const std::set<std::uint32_t> colours(icon.pixels.begin(), icon.pixels.end());
@@ -48,7 +48,7 @@ TEST_P(InstalledIcon, HasItsSizeAndOnlyTheIconsColours) {
 }
 
 TEST_P(InstalledWholeMultipleIcon, RepeatsEveryPixelAsAUniformBlock) {
-    const imageio::RgbImage image = Installed();
+    const cli::RgbImage image = Installed();
     ASSERT_EQ(image.width, GetParam());
     ASSERT_EQ(image.height, GetParam());
     const int block = GetParam() / icon.width;

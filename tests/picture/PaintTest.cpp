@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "Form1Layout.h"
 #include "platform/graphics/WindowPaint.h"
 
 #include <climits>
@@ -16,7 +17,9 @@ using platform::TBitmap;
 namespace {
 
 constexpr int PictureWidth = 580, PictureHeight = 435;
-constexpr int ClientWidth = 585, ClientHeight = 441;
+// The program's window: its client area and Image1's rectangle in it.
+const int ClientWidth = Form1Geometry().client.width, ClientHeight = Form1Geometry().client.height;
+const Rect Image1 = Form1Geometry().image1;
 constexpr std::uint32_t Snow = 0xFFFFFF;
 constexpr std::uint32_t Guard = 0xDEADBEEF;
 // Not black, so that the ground cannot pass for the picture's own black pixels.
@@ -80,12 +83,13 @@ private:
 class WindowPaint : public ::testing::Test {
 protected:
     TBitmap picture = MakePicture();
-    ImageControl image{{0, 8, 585, 441}, &picture}; // Image1's rectangle
+    ImageControl image{Image1, &picture};
 
     // What the painted window shows at content point (x, y).
     [[nodiscard]] static std::uint32_t Expected(int x, int y) {
-        const bool onPicture = x >= 0 && x < PictureWidth && y >= 8 && y < ClientHeight;
-        return onPicture ? PictureColour(x, y - 8) : Ground;
+        const bool onPicture = x >= Image1.left && x < Image1.left + PictureWidth &&
+                               y >= Image1.top && y < Image1.bottom;
+        return onPicture ? PictureColour(x - Image1.left, y - Image1.top) : Ground;
     }
 };
 
@@ -124,10 +128,10 @@ TEST_F(WindowPaint, RepaintRestoresTheRegionAndLeavesSnowOutsideIt) {
 
 TEST_F(WindowPaint, RegionInTheTopStripLeavesSnowOnThePicture) {
     Client client(ClientWidth, ClientHeight, Snow);
-    PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth, 8}, {0, 0}, image, Ground);
+    PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth, Image1.top}, {0, 0}, image, Ground);
     for (int y = 0; y < ClientHeight; ++y) {
         for (int x = 0; x < ClientWidth; ++x) {
-            ASSERT_EQ(client.At(x, y), y < 8 ? Ground : Snow) << x << "," << y;
+            ASSERT_EQ(client.At(x, y), y < Image1.top ? Ground : Snow) << x << "," << y;
         }
     }
 }
@@ -199,7 +203,7 @@ TEST_F(WindowPaint, OpaqueBitsGoIntoEveryWrittenPixel) {
 TEST_F(WindowPaint, WithoutAPictureTheControlShowsGround) {
     Client client(ClientWidth, ClientHeight, Snow);
     PaintWindowRegion(client.Buffer(), {0, 0, ClientWidth, ClientHeight}, {0, 0},
-                      ImageControl{{0, 8, 585, 441}, nullptr}, Ground);
+                      ImageControl{Image1, nullptr}, Ground);
     for (int y = 0; y < ClientHeight; ++y) {
         for (int x = 0; x < ClientWidth; ++x) {
             ASSERT_EQ(client.At(x, y), Ground);

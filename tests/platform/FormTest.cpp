@@ -304,6 +304,27 @@ TEST_F(CoreTest, OnlyPixelsThatChangeAreHandedDownInTheirColourNow) {
     EXPECT_EQ(red, 1);
 }
 
+TEST_F(CoreTest, MoreWritesThanAreRecordedAreHandedDownAsTheWholeArea) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm& form = Built({40, 30});
+    TControlCanvas& canvas = form.Canvas();
+    for (std::size_t i = 0; i <= TControlCanvas::MostWrites; ++i) {
+        canvas.SetPixel(7, 8, i % 2 == 0 ? 0xFFFFFFu : clBlack); // each one a change
+    }
+    form.PresentChanges();
+    ASSERT_EQ(form.Window().presented.size(), 1u);
+    const auto& last = form.Window().presented.back();
+    ASSERT_EQ(last.areas.size(), 1u);
+    EXPECT_EQ(last.areas[0].right, 40);
+    EXPECT_EQ(last.areas[0].bottom, 30);
+    EXPECT_TRUE(last.pixels.empty()) << "none is told on its own";
+
+    canvas.SetPixel(1, 2, 0x0000FF);
+    form.PresentChanges();
+    ASSERT_EQ(form.Window().presented.size(), 2u);
+    ASSERT_EQ(form.Window().presented.back().pixels.size(), 1u) << "back to single pixels";
+}
+
 TEST_F(CoreTest, LostPixelsComeBackAsGroundInTheWindowsColour) {
     constexpr TColor Ground = 0x203040;
     TestForm::description = {"TestForm", {{"Color", static_cast<std::int32_t>(Ground)}}, {}};

@@ -24,6 +24,7 @@ function nodes(tree) {
   return [tree, ...(tree.children || []).flatMap(nodes)];
 }
 
+const isImage = (node) => node.role === 'image' || node.role === 'img'; // as Chromium versions say
 const hintShown = () => !document.getElementById('hint').hidden;
 const hintText = 'Touchez ou cliquez pour entendre la musique.';
 
@@ -35,7 +36,7 @@ describe('Chromium accessibility tree', () => {
   test('the canvas is an image whose French text says what the greeting shows', async () => {
     const tab = await browser.open(pageUrl);
     await firstFrame(tab);
-    const images = nodes(await tab.page.accessibility.snapshot()).filter((n) => n.role === 'image' || n.role === 'img');
+    const images = nodes(await tab.page.accessibility.snapshot()).filter(isImage);
     assert.equal(images.length, 1, JSON.stringify(images));
     const text = images[0].name;
     assert.match(text, /« Bonne année ! »/);
@@ -85,7 +86,7 @@ describe('Chromium accessibility tree', () => {
       assert.match(dialogs[0].description, described);
       assert.deepEqual(tree.filter((n) => n.focused).map((n) => [n.role, n.name]), [['button', 'OK']]);
       // Nothing but the box can be reached while it is open.
-      assert.ok(!tree.some((n) => n.role === 'image'), 'the canvas is inert behind the box');
+      assert.ok(!tree.some(isImage), 'the canvas is inert behind the box');
       await tab.close();
     });
   }

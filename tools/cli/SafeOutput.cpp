@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -14,15 +15,24 @@
 namespace cli {
 namespace {
 
-// The one temporary file a signal must take away, in storage a handler may read.
-std::array<char, 4096> pendingPath{};
-volatile std::sig_atomic_t pendingArmed = 0;
+// The temporary files a signal must take away, in storage a handler may read. More outputs
+// at once than any tool has.
+struct Pending {
+    std::array<char, PATH_MAX> path{};
+    volatile std::sig_atomic_t armed = 0;
+};
+std::array<Pending, 4> pending{};
+
+// Short and of fixed length, so that beside a name of NAME_MAX bytes it still fits.
+constexpr const char* TemporaryName = ".tavro-XXXXXX";
 
 constexpr std::array<int, 3> CleanedSignals{SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void RemovePendingAndDie(int signal) {
-    if (pendingArmed != 0) {
-        ::unlink(pendingPath.data());
+    for (const Pending& file : pending) {
+        if (file.armed != 0) {
+            ::unlink(file.path.data());
+        }
     }
     std::signal(signal, SIG_DFL);
     std::raise(signal); // delivered as this handler returns: the usual death by that signal
@@ -45,7 +55,7 @@ void InstallHandlers() {
     });
 }
 
-// The signals held off while the pending path is being made, so none sees it half done.
+// The signals held off while a pending path is being made, so none sees it half done.
 class SignalsHeld {
 public:
     SignalsHeld() {
@@ -77,9 +87,40 @@ std::string Reason(int error) {
     return std::strerror(error);
 }
 
+// Where a name leads: the file it reaches through any links, or, for a file not made yet,
+// the place it would be made.
+struct Destination {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::filesystem::path place;
+
+    bool operator==(const Destination&) const = default;
+};
+
+Destination DestinationOf(const std::filesystem::path& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) == 0) {
+        return {true, file.st_dev, file.st_ino, {}};
+    }
+    std::error_code error;
+    auto place = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+    return {false, 0, 0, error ? path.lexically_normal() : place};
+}
+
 } // namespace
 
-SafeOutput::SafeOutput(const std::filesystem::path& target) : target_(target) {
+SafeOutput::SafeOutput(const std::filesystem::path& target,
+                       const std::vector<std::filesystem::path>& runFiles)
+    : target_(target) {
+    const Destination destination = DestinationOf(target_);
+    for (const auto& other : runFiles) {
+        if (DestinationOf(other) == destination) {
+            Fail(target_ == other
+                     ? "this run also uses it"
+                     : "it is the same file as " + other.string() + ", which this run also uses");
+        }
+    }
     std::error_code error;
     if (std::filesystem::is_symlink(target_, error) && std::filesystem::exists(target_, error)) {
         target_ = std::filesystem::canonical(target_, error); // replace the file, keep the link
@@ -101,22 +142,29 @@ SafeOutput::SafeOutput(const std::filesystem::path& target) : target_(target) {
 
     const auto folder =
         target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path();
-    const std::string suffix = target_.extension().string();
-    const std::string pattern =
-        (folder / ("." + target_.stem().string() + "-XXXXXX" + suffix)).string();
-    if (pattern.size() >= pendingPath.size()) {
-        Fail(Reason(ENAMETOOLONG));
-    }
+    const std::string pattern = (folder / TemporaryName).string();
     InstallHandlers();
     {
         const SignalsHeld held;
-        std::memcpy(pendingPath.data(), pattern.c_str(), pattern.size() + 1);
-        fd_ = ::mkostemps(pendingPath.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+        for (std::size_t i = 0; i < pending.size() && slot_ < 0; ++i) {
+            if (pending[i].armed == 0) {
+                slot_ = static_cast<int>(i);
+            }
+        }
+        if (slot_ < 0) {
+            Fail("more outputs open at once than this tool can clean up");
+        }
+        Pending& file = pending[static_cast<std::size_t>(slot_)];
+        if (pattern.size() >= file.path.size()) {
+            Fail(Reason(ENAMETOOLONG));
+        }
+        std::memcpy(file.path.data(), pattern.c_str(), pattern.size() + 1);
+        fd_ = ::mkostemp(file.path.data(), O_CLOEXEC);
         if (fd_ < 0) {
             Fail(Reason(errno));
         }
-        pendingArmed = 1;
-        writePath_ = pendingPath.data();
+        file.armed = 1;
+        writePath_ = file.path.data();
     }
     // mkstemp makes the file private; give it the mode the target has or a new file would get.
     if (::fchmod(fd_, exists ? (existing.st_mode & 07777) : NewFileMode()) != 0) {
@@ -160,7 +208,7 @@ void SafeOutput::Commit() {
         Fail(Reason(errno));
     }
     committed_ = true;
-    pendingArmed = 0;
+    Discard();
 }
 
 void SafeOutput::Fail(const std::string& reason) const {
@@ -178,8 +226,23 @@ void SafeOutput::Discard() {
     }
     if (!inPlace_ && !committed_ && !writePath_.empty()) {
         ::unlink(writePath_.c_str());
-        pendingArmed = 0;
     }
+    if (slot_ >= 0) {
+        pending[static_cast<std::size_t>(slot_)].armed = 0;
+        slot_ = -1;
+    }
+}
+
+void WriteFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+               const std::vector<std::filesystem::path>& runFiles) {
+    SafeOutput output(target, runFiles);
+    std::fwrite(bytes.data(), 1, bytes.size(), output.Stream());
+    output.Commit(); // a short write shows here, as the stream is flushed
+}
+
+void WriteFile(const std::filesystem::path& target, std::string_view text,
+               const std::vector<std::filesystem::path>& runFiles) {
+    WriteFile(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, runFiles);
 }
 
 } // namespace cli

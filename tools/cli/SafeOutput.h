@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -18,17 +22,23 @@ public:
 // short of a commit (an error, an exception, SIGINT, SIGTERM or SIGHUP) removes the temporary
 // file. A target that exists and is not a regular file (a device, a pipe) is written in place,
 // since replacing it would swap the node itself for a file; it is never removed.
-// One at a time: the signal clean-up knows one temporary file.
+// A few may be open at once, so that a run with several outputs refuses them all before it
+// writes any.
 class SafeOutput {
 public:
-    // Throws OutputError ("cannot write TARGET: reason") when the folder takes no new file.
-    explicit SafeOutput(const std::filesystem::path& target);
+    // `runFiles` are the other files of the run, its inputs and its other outputs: a target
+    // that is one of them, by its name or through links, is refused before anything is made.
+    // Throws OutputError ("cannot write TARGET: reason") for that, and when the folder takes
+    // no new file.
+    explicit SafeOutput(const std::filesystem::path& target,
+                        const std::vector<std::filesystem::path>& runFiles = {});
     ~SafeOutput();
     SafeOutput(const SafeOutput&) = delete;
     SafeOutput& operator=(const SafeOutput&) = delete;
 
-    // Where the bytes go, for a library that opens files by name. It keeps the target's
-    // extension, so format choice by name still works.
+    // Where the bytes go, for a library that opens files by name. A hidden name of fixed
+    // length beside the target (any name the folder takes has room for it), without the
+    // target's extension: a library that picks a format by name is told the format.
     [[nodiscard]] const std::filesystem::path& WritePath() const { return writePath_; }
     // The same file as a stream, opened on first use.
     [[nodiscard]] std::FILE* Stream();
@@ -46,8 +56,15 @@ private:
     std::filesystem::path writePath_;
     int fd_ = -1;
     std::FILE* stream_ = nullptr;
+    int slot_ = -1; // of the temporary file, in the list the signal clean-up reads
     bool inPlace_ = false;
     bool committed_ = false;
 };
+
+// A whole file through a SafeOutput.
+void WriteFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+               const std::vector<std::filesystem::path>& runFiles = {});
+void WriteFile(const std::filesystem::path& target, std::string_view text,
+               const std::vector<std::filesystem::path>& runFiles = {});
 
 } // namespace cli

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cli/Arguments.h"
+
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,9 @@ struct Options {
     Container container = Container::Mp4;
 };
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-inline constexpr const char* Usage =
-    "usage: tavro-record [--seed N] [--seconds S] [--scale K] [--fps F] [--no-music] OUT";
+inline constexpr cli::Tool Tool{
+    "tavro-record",
+    "usage: tavro-record [--seed N] [--seconds S] [--scale K] [--fps F] [--no-music] OUT"};
 
 // The longest recording: the longest tune read, a day.
 inline constexpr double MaxSeconds = 24.0 * 60 * 60;
@@ -35,7 +32,7 @@ inline constexpr int MaxScale = 8;
 inline constexpr int MaxFps = 100;   // one frame a snow step
 inline constexpr int MaxGifFps = 50; // shorter GIF delays than 2/100 s are slowed by browsers
 
-// Throws UsageError naming what is wrong.
+// Throws cli::UsageError naming what is wrong.
 Options ParseOptions(const std::vector<std::string>& args);
 
 } // namespace tavrorecord

@@ -7,12 +7,15 @@
 
 namespace tavrorecord {
 
+std::optional<std::filesystem::path> TunePath() {
+    return music::FindMediaFile("music.mid", music::DefaultMediaFolders());
+}
+
 Tune FindTune() {
-    const auto folders = music::DefaultMediaFolders();
-    const auto path = music::FindMediaFile("music.mid", folders);
+    const auto path = TunePath();
     if (!path) {
         std::string places;
-        for (const auto& folder : folders) {
+        for (const auto& folder : music::DefaultMediaFolders()) {
             places += (places.empty() ? "" : ", ") + (folder.empty() ? "." : folder.string());
         }
         throw RecordError("no music.mid in " + places);

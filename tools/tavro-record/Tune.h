@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace tavrorecord {
 
@@ -12,7 +13,10 @@ struct Tune {
 };
 
 // "music.mid" where the greeting finds it: the current directory, the program's folder, then
-// the installed data folder. Throws RecordError when none has it or it is no tune.
+// the installed data folder; none when none has it.
+std::optional<std::filesystem::path> TunePath();
+
+// The tune at TunePath(). Throws RecordError when none has it or it is no tune.
 Tune FindTune();
 
 } // namespace tavrorecord

@@ -7,7 +7,6 @@
 #include "cli/SafeOutput.h"
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +34,12 @@ void Run(const tavrorecord::Options& options) {
         music = tune->path;
     }
 
-    cli::SafeOutput output(options.out);
+    // The program reads the tune wherever it finds one, even for a silent recording.
+    std::vector<std::filesystem::path> inputs;
+    if (const auto found = TunePath()) {
+        inputs.push_back(*found);
+    }
+    cli::SafeOutput output(options.out, inputs);
     try {
         Record(options, frames, music, output.WritePath());
     } catch (const OutputWriteError& e) {
@@ -47,19 +51,8 @@ void Run(const tavrorecord::Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    tavrorecord::Options options;
-    try {
-        options = tavrorecord::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const tavrorecord::UsageError& e) {
-        std::fprintf(stderr, "tavro-record: %s\n%s\n", e.what(), tavrorecord::Usage);
-        return 2;
-    }
     av_log_set_level(AV_LOG_ERROR); // our own message says what failed
-    try {
-        Run(options);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tavro-record: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return cli::RunTool(tavrorecord::Tool, argc, argv, [](const std::vector<std::string>& args) {
+        Run(tavrorecord::ParseOptions(args));
+    });
 }

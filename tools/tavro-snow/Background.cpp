@@ -2,7 +2,7 @@
 #include "Background.h"
 
 #include "Options.h"
-#include "RgbImage.h"
+#include "cli/RgbImage.h"
 
 #include <algorithm>
 
@@ -12,11 +12,11 @@ void PaintBackground(snow::MemorySurface& surface, const std::string& background
     if (background == "black") {
         return; // a new surface is black already
     }
-    imageio::RgbImage image;
+    cli::RgbImage image;
     try {
-        image = imageio::ReadImage(background);
-    } catch (const imageio::ImageError& e) {
-        throw UsageError("cannot read background: " + std::string(e.what()));
+        image = cli::ReadImage(background);
+    } catch (const cli::ImageError& e) {
+        throw cli::UsageError("cannot read background: " + std::string(e.what()));
     }
     const int width = std::min(image.width, surface.Width());
     const int height = std::min(image.height, surface.Height());

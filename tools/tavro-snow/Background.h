@@ -8,7 +8,8 @@
 namespace tavrosnow {
 
 // Starts the bare surface as "black" or with an image file at its top-left, cut to the
-// surface. Throws UsageError when the background cannot be read.
+// surface.
+// Throws cli::UsageError when the background cannot be read.
 void PaintBackground(snow::MemorySurface& surface, const std::string& background);
 
 } // namespace tavrosnow

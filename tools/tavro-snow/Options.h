@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cli/Arguments.h"
+
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,17 +26,13 @@ struct Options {
     bool noSnow = false;
 };
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-inline constexpr const char* Usage =
+inline constexpr cli::Tool Tool{
+    "tavro-snow",
     "usage: tavro-snow [--size WxH] [--outer WxH] [--background black|picture|PATH] [--seed N] "
     "[--ticks N] [--out PATH] [--flakes PATH] [--no-snow]; picture runs the program's own "
-    "window, which --size and --outer do not apply to";
+    "window, which --size and --outer do not apply to"};
 
-// Throws UsageError naming what is wrong.
+// At least one of --out and --flakes. Throws cli::UsageError naming what is wrong.
 Options ParseOptions(const std::vector<std::string>& args);
 
 } // namespace tavrosnow

@@ -6,9 +6,9 @@
 #include "Form1Layout.h"
 #include "HeadlessGreeting.h"
 #include "Options.h"
-#include "RgbImage.h"
 #include "Unit1.h"
 #include "cli/Progress.h"
+#include "cli/RgbImage.h"
 #include "cli/SafeOutput.h"
 #include "music/SilentMediaSystem.h"
 #include "snow/MemorySurface.h"
@@ -17,29 +17,38 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Rows of pixels top first, each 0x00BBGGRR, as an image file.
-void WritePixels(const std::string& path, int width, int height, std::ptrdiff_t stride,
-                 const std::uint32_t* pixels) {
-    imageio::RgbImage image{width, height, {}};
-    image.rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = pixels[y * stride + x];
+// Rows of pixels top first, stride apart, each 0x..BBGGRR.
+struct Pixels {
+    int width;
+    int height;
+    std::ptrdiff_t stride;
+    const std::uint32_t* rows;
+};
+
+void WriteSurface(cli::SafeOutput& output, const std::string& name, const Pixels& pixels) {
+    cli::RgbImage image{pixels.width, pixels.height, {}};
+    image.rgb.reserve(static_cast<std::size_t>(pixels.width) *
+                      static_cast<std::size_t>(pixels.height) * 3);
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::uint32_t c = pixels.rows[y * pixels.stride + x];
             image.rgb.push_back(static_cast<std::uint8_t>(c));
             image.rgb.push_back(static_cast<std::uint8_t>(c >> 8));
             image.rgb.push_back(static_cast<std::uint8_t>(c >> 16));
         }
     }
-    imageio::WriteImage(path, image);
+    cli::WriteImage(output.Stream(), name, image);
+    output.Commit();
 }
 
-void WriteFlakes(const std::string& path, const snow::SnowField& field) {
-    cli::SafeOutput output(path);
+void WriteFlakes(cli::SafeOutput& output, const snow::SnowField& field) {
     std::FILE* out = output.Stream();
     for (std::int32_t i = 0; i <= field.LastFlake; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -56,96 +65,104 @@ void StepWithProgress(std::uint64_t ticks, const std::function<void()>& step) {
     }
 }
 
-// The snow core on a bare surface. The exit code.
-int RunOnSurface(const tavrosnow::Options& options) {
+struct Outputs {
+    std::optional<cli::SafeOutput> out;
+    std::optional<cli::SafeOutput> flakes;
+};
+
+void Write(Outputs& outputs, const tavrosnow::Options& options, const Pixels& pixels,
+           const snow::SnowField& field) {
+    if (outputs.out) {
+        WriteSurface(*outputs.out, *options.out, pixels);
+    }
+    if (outputs.flakes) {
+        WriteFlakes(*outputs.flakes, field);
+    }
+}
+
+// The snow core on a bare surface.
+void RunOnSurface(const tavrosnow::Options& options, Outputs& outputs) {
     const Form1Layout& window = Form1Geometry();
     const auto size =
         options.size.value_or(tavrosnow::Size{window.client.width, window.client.height});
     const auto outer =
         options.outer.value_or(tavrosnow::Size{window.outer.width, window.outer.height});
-    snow::MemorySurface surface(0, 0);
-    try {
-        surface = snow::MemorySurface(size.width, size.height);
-        tavrosnow::PaintBackground(surface, options.background);
-    } catch (const tavrosnow::UsageError& e) {
-        std::fprintf(stderr, "tavro-snow: %s\n%s\n", e.what(), tavrosnow::Usage);
-        return 2;
-    } catch (const std::exception& e) { // memory
-        std::fprintf(stderr, "tavro-snow: %s\n", e.what());
-        return 1;
-    }
-    try {
-        snow::SnowField field;
-        if (!options.noSnow) {
-            auto random = snow::RandomSource::WithFixedSeed(options.seed);
+    snow::MemorySurface surface(size.width, size.height);
+    tavrosnow::PaintBackground(surface, options.background);
+    snow::SnowField field;
+    if (!options.noSnow) {
+        auto random = snow::RandomSource::WithFixedSeed(options.seed);
+        try {
             snow::Seed(field, surface, random, outer.width, outer.height);
-            StepWithProgress(options.ticks, [&] { snow::MoveFlakes(field, surface, random); });
+        } catch (const snow::NoFreePixelError&) {
+            throw std::runtime_error("no free black pixel to place the snow on");
         }
-        if (options.out) {
-            WritePixels(*options.out, surface.Width(), surface.Height(), surface.Width(),
-                        surface.Pixels().data());
-        }
-        if (options.flakes) {
-            WriteFlakes(*options.flakes, field);
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tavro-snow: %s\n", e.what());
-        return 1;
+        StepWithProgress(options.ticks, [&] { snow::MoveFlakes(field, surface, random); });
     }
-    return 0;
+    Write(outputs, options,
+          {surface.Width(), surface.Height(), surface.Width(), surface.Pixels().data()}, field);
 }
 
 // The program itself, its tune opened and never sounded. Without snow its window comes up
-// while another program keeps the focus, so nothing seeds. The exit code.
-int RunProgram(const tavrosnow::Options& options) {
+// while another program keeps the focus, so nothing seeds.
+void RunProgram(const tavrosnow::Options& options, Outputs& outputs) {
     Random.FixedSeed = options.seed;
-    std::string failed; // what went wrong once the program ran
-    const auto startupFailure =
-        RunHeadless({"tavro-snow",
-                     [](music::MediaHost) { return std::make_shared<music::SilentMediaSystem>(); },
-                     !options.noSnow,
-                     [&] {
-                         try {
-                             if (!options.noSnow) {
-                                 StepWithProgress(options.ticks, [] { AdvanceTicks(1); });
-                             }
-                             const platform::TControlCanvas& canvas = Form1->Canvas();
-                             if (options.out) {
-                                 WritePixels(*options.out, canvas.Width(), canvas.Height(),
-                                             canvas.Stride(), canvas.Bits());
-                             }
-                             if (options.flakes) {
-                                 WriteFlakes(*options.flakes, Snow);
-                             }
-                         } catch (const std::exception& e) {
-                             failed = e.what();
-                         }
-                     }});
+    std::exception_ptr failed; // once the program ran; the loop must not be left by it
+    const auto startupFailure = RunHeadless(
+        {tavrosnow::Tool.name,
+         [](music::MediaHost) { return std::make_shared<music::SilentMediaSystem>(); },
+         !options.noSnow,
+         [&] {
+             try {
+                 if (!options.noSnow) {
+                     StepWithProgress(options.ticks, [] { AdvanceTicks(1); });
+                 }
+                 const platform::TControlCanvas& canvas = Form1->Canvas();
+                 Write(outputs, options,
+                       {canvas.Width(), canvas.Height(), canvas.Stride(), canvas.Bits()}, Snow);
+             } catch (...) {
+                 failed = std::current_exception();
+             }
+         }});
     if (startupFailure) {
-        std::string line = *startupFailure;
+        std::string line = *startupFailure; // the box, word for word, on one line
         std::replace(line.begin(), line.end(), '\n', ' ');
-        std::fprintf(stderr, "tavro-snow: %s\n", line.c_str());
-        return 1;
+        throw std::runtime_error(line);
     }
-    if (!failed.empty()) {
-        std::fprintf(stderr, "tavro-snow: %s\n", failed.c_str());
-        return 1;
+    if (failed) {
+        std::rethrow_exception(failed);
     }
-    return 0;
+}
+
+void Run(const std::vector<std::string>& args) {
+    const tavrosnow::Options options = tavrosnow::ParseOptions(args);
+    const bool program = options.background == "picture";
+    if (program && (options.size || options.outer)) {
+        throw cli::UsageError("--size and --outer do not apply to the program's window");
+    }
+    // Both outputs are refused or begun before the run, so neither replaces the other, the
+    // background, or anything after a long run.
+    std::vector<std::filesystem::path> runFiles;
+    if (options.background != "black" && options.background != "picture") {
+        runFiles.emplace_back(options.background);
+    }
+    Outputs outputs;
+    if (options.out) {
+        outputs.out.emplace(*options.out, runFiles);
+        runFiles.emplace_back(*options.out);
+    }
+    if (options.flakes) {
+        outputs.flakes.emplace(*options.flakes, runFiles);
+    }
+    if (program) {
+        RunProgram(options, outputs);
+    } else {
+        RunOnSurface(options, outputs);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    tavrosnow::Options options;
-    try {
-        options = tavrosnow::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-        if (options.background == "picture" && (options.size || options.outer)) {
-            throw tavrosnow::UsageError("--size and --outer do not apply to the program's window");
-        }
-    } catch (const tavrosnow::UsageError& e) {
-        std::fprintf(stderr, "tavro-snow: %s\n%s\n", e.what(), tavrosnow::Usage);
-        return 2;
-    }
-    return options.background == "picture" ? RunProgram(options) : RunOnSurface(options);
+    return cli::RunTool(tavrosnow::Tool, argc, argv, Run);
 }

@@ -57,7 +57,7 @@ struct System {
     Size screen{1024, 768};     // the primary display
     bool focusOnShow = true;    // false: another program keeps the foreground
     bool refuseTimers = false;  // the system has no timer left
-    bool keepPresented = false; // copy every Present into its window
+    bool keepPresented = false; // ask for written pixels and copy every Present
     std::string title;
     std::vector<std::uint8_t> icon;
     std::vector<KeptBox> boxes;

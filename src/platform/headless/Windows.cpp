@@ -78,6 +78,10 @@ void HideWindow(SystemWindow& window) {
     window.events.VisibleAreaChanged(VisiblePart(window));
 }
 
+bool PresentsWrittenPixels() {
+    return State().keepPresented;
+}
+
 void Present(SystemWindow& window, const TControlCanvas::Changes& changes) {
     ++window.presents;
     if (State().keepPresented) {

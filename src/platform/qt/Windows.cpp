@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
-
 #include <memory>
 
 namespace platform::backend {
@@ -83,10 +82,16 @@ void ShowWindow(SystemWindow& window) {
     window.UpdateVisibility();
 }
 
-void HideWindow(SystemWindow& window) { window.hide(); }
+void HideWindow(SystemWindow& window) {
+    window.hide();
+}
 
 void Present(SystemWindow& window, const TControlCanvas::Changes& changes) {
     window.Present(changes);
+}
+
+bool PresentsWrittenPixels() {
+    return true;
 }
 
 } // namespace platform::backend

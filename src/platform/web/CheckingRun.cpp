@@ -12,9 +12,10 @@
 namespace platform::web {
 namespace {
 
-// Work between two returns of the thread to the browser: short enough for it to show
-// frames and answer scripts at once, long enough that the returns cost little.
-constexpr auto SliceLength = std::chrono::milliseconds(8);
+// Work between two returns of the thread to the browser: about a frame, so that the page
+// shows the steps rising and answers scripts at once; shorter slices cost the run more in
+// returns than they give (bench/web/checking-run.mjs).
+constexpr auto SliceLength = std::chrono::milliseconds(16);
 
 } // namespace
 
@@ -59,26 +60,28 @@ void CheckingRun::RemoveTimer(std::int32_t timer) {
 
 void CheckingRun::StartSlice() {
     sliceEnd_ = std::chrono::steady_clock::now() + SliceLength;
-    backend::PostToMainThread([this] { RunStep(); });
+    backend::PostToMainThread([this] { RunSteps(); });
 }
 
-// One step a task, so that what a tick posts is handled before the next tick, as between
-// ticks of a clock.
-void CheckingRun::RunStep() {
-    if (ticksLeft_ == 0) {
-        return;
-    }
-    --ticksLeft_;
-    for (const std::int32_t timer : std::vector(timers_)) { // a tick may stop a timer
-        Deliver({timer, HostEventKind::Tick, 0});
-    }
-    if (ticksLeft_ == 0) {
-        return;
-    }
-    if (std::chrono::steady_clock::now() < sliceEnd_) {
-        backend::PostToMainThread([this] { RunStep(); });
-    } else {
-        tavro_host_resume_soon(target_);
+// Steps one after the other until the slice is over; a step that posts a task has it handled
+// before the next step, as between ticks of a clock.
+void CheckingRun::RunSteps() {
+    while (ticksLeft_ > 0) {
+        --ticksLeft_;
+        for (std::size_t i = 0; i < timers_.size(); ++i) { // a tick may stop a timer
+            Deliver({timers_[i], HostEventKind::Tick, 0});
+        }
+        if (ticksLeft_ == 0) {
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= sliceEnd_) {
+            tavro_host_resume_soon(target_);
+            return;
+        }
+        if (TasksWaiting()) {
+            backend::PostToMainThread([this] { RunSteps(); });
+            return;
+        }
     }
 }
 

@@ -35,7 +35,7 @@ public:
 
 private:
     void StartSlice();
-    void RunStep();
+    void RunSteps();
 
     std::uint32_t seed_;
     std::uint64_t ticksLeft_;

@@ -59,6 +59,10 @@ void RemoveTarget(std::int32_t id) {
     State().targets.erase(id);
 }
 
+bool TasksWaiting() {
+    return !State().tasks.empty();
+}
+
 void RunEventsUntil(const std::function<bool()>& done) {
     LoopState& state = State();
     ++state.depth;

@@ -19,6 +19,8 @@ std::int32_t AddTarget(EventTarget target);
 void RemoveTarget(std::int32_t id);
 // Hands event to its target now, as the loop does with the page's events.
 void Deliver(const HostEvent& event);
+// Whether posted tasks wait to be handled.
+bool TasksWaiting();
 
 // Handles posted tasks and the page's events, one at a time, until done() holds after one,
 // or the loop has been told to quit.

@@ -114,4 +114,8 @@ void Present(SystemWindow& window, const TControlCanvas::Changes& changes) {
     window.Present(changes);
 }
 
+bool PresentsWrittenPixels() {
+    return true;
+}
+
 } // namespace platform::backend

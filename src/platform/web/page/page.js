@@ -24,8 +24,9 @@ function agreedNumbers(table) {
   for (const group of new Set([...Object.keys(HostNumberNames), ...Object.keys(table)])) {
     const ours = HostNumberNames[group] || [];
     const theirs = Object.keys(table[group] || {});
-    differences.push(...ours.filter((name) => !theirs.includes(name)).map((name) => `${group}.${name} is not the program's`),
-                     ...theirs.filter((name) => !ours.includes(name)).map((name) => `${group}.${name} is not the page's`));
+    const lacking = (names, others) => names.filter((name) => !others.includes(name));
+    differences.push(...lacking(ours, theirs).map((name) => `${group}.${name} is not the program's`),
+                     ...lacking(theirs, ours).map((name) => `${group}.${name} is not the page's`));
   }
   if (differences.length > 0) {
     throw new Error(`the page and its program disagree on their numbers: ${differences.join(', ')}`);

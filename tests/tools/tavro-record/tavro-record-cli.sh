@@ -1,0 +1,284 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Runs tavro-record as a user would, one group of cases per call:
+#   formats  what ffprobe sees in each format: streams, size, rate, duration, fast start
+#   frames   decoded frames against tavro-snow's surface at the matching step
+#   sound    the sound is the tune as the offline render sounds it; none with --no-music
+#   outputs  usage errors, unwritable places, full disks and interrupts leave no file
+# usage: tavro-record-cli.sh GROUP TAVRO-RECORD TAVRO-SNOW TUNE-MATCH SHORT-TUNE.mid
+set -u
+group=$1 record=$2 snow=$3 match=$4 short_tune=$5
+work=$(mktemp -d)
+trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=../../lib/outputs.sh
+source "$(dirname "$0")/../../lib/outputs.sh"
+
+# A folder whose music.mid is the one-second tune: the current directory is looked in first.
+mkdir "$work/short"
+cp "$short_tune" "$work/short/music.mid"
+
+# run EXPECTED-EXIT WHAT ARGS...: runs the recorder in the short tune's folder.
+run() {
+    local want=$1 what=$2
+    shift 2
+    (cd "$work/short" && "$record" "$@") >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$want" ] || fail "$what: exit $got, wanted $want ($(head -c 300 "$work/err"))"
+    [ "$want" -ne 0 ] || [ ! -s "$work/err" ] || fail "$what: printed $(head -c 300 "$work/err")"
+}
+
+probe() { # FILE ENTRIES: one "key=value" a line, streams in order
+    ffprobe -v error -show_entries "$2" -of default=noprint_wrappers=1 "$1"
+}
+
+# psnr A B: the average PSNR of two pictures of one size, in dB.
+psnr() {
+    ffmpeg -hide_banner -nostats -i "$1" -i "$2" \
+        -lavfi '[0]format=rgb24[a];[1]format=rgb24[b];[a][b]psnr' -f null - 2>&1 |
+        sed -n 's/.*average:\([0-9.inf]*\).*/\1/p'
+}
+
+# frame FILE N SCALE-FILTER OUT: decodes frame N, brought back to the surface's size.
+frame() {
+    ffmpeg -v error -y -i "$1" -vf "select=eq(n\\,$2),$3" -frames:v 1 -pix_fmt rgb24 "$4"
+}
+
+# surface SEED TICKS OUT: what tavro-snow makes of the painted window after TICKS steps.
+surface() {
+    "$snow" --background picture --seed "$1" --ticks "$2" --out "$3" ||
+        fail "tavro-snow --seed $1 --ticks $2 failed"
+}
+
+formats() {
+    # FILE, arguments, then what ffprobe must show.
+    local cases=(
+        "default.mp4|--seed 3|codec_name=h264 width=1170 height=882 pix_fmt=yuv420p r_frame_rate=50/1 codec_name=aac sample_rate=48000 channels=2|3.0"
+        "quiet.mp4|--seed 3 --no-music --seconds 1.5 --fps 25 --scale 4|codec_name=h264 width=2340 height=1764 pix_fmt=yuv420p r_frame_rate=25/1|1.5"
+        "default.webm|--seed 3 --seconds 2|codec_name=vp9 width=1170 height=882 pix_fmt=yuv420p r_frame_rate=50/1 codec_name=opus sample_rate=48000 channels=2|2.0"
+        "quiet.webm|--seed 3 --no-music --seconds 1|codec_name=vp9 width=1170 height=882|1.0"
+        "small.gif|--seed 3 --seconds 2 --scale 1|codec_name=gif width=585 height=441 r_frame_rate=50/1|2.0"
+        "slow.gif|--seed 3 --seconds 2 --fps 20 --scale 3|codec_name=gif width=1755 height=1323 r_frame_rate=20/1|2.0"
+    )
+    local entry file args want seconds
+    for entry in "${cases[@]}"; do
+        IFS='|' read -r file args want seconds <<<"$entry"
+        # shellcheck disable=SC2086
+        run 0 "$file" $args "$work/$file"
+        local seen
+        seen=$(probe "$work/$file" stream=codec_name,width,height,pix_fmt,r_frame_rate,sample_rate,channels |
+            grep -vE '=(N/A|unknown|0/0)$' | grep -E "^($(tr ' ' '\n' <<<"$want" | cut -d= -f1 | sort -u | paste -sd'|'))=" | paste -sd' ')
+        [ "$seen" = "$want" ] || fail "$file: ffprobe shows '$seen', wanted '$want'"
+        local duration
+        duration=$(probe "$work/$file" format=duration | cut -d= -f2)
+        awk -v d="$duration" -v s="$seconds" 'BEGIN { exit !(d >= s - 0.03 && d <= s + 0.03) }' ||
+            fail "$file: lasts $duration s, wanted $seconds"
+    done
+    # The default length is the tune's (here one second) and 2 s; a GIF's is 10 s.
+    local frames
+    frames=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames \
+        -of csv=p=0 "$work/default.mp4")
+    [ "$frames" = 150 ] || fail "default.mp4 has $frames frames, wanted 150 (3 s at 50 a second)"
+    run 0 "a GIF of the default length" --seed 3 --scale 1 --fps 10 "$work/ten.gif"
+    frames=$(ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$work/ten.gif")
+    [ "$frames" = 100 ] || fail "ten.gif has $frames frames, wanted 100 (10 s at 10 a second)"
+    # Fast start: the index comes before the media data.
+    local moov mdat
+    moov=$(grep -obUa moov "$work/default.mp4" | head -1 | cut -d: -f1)
+    mdat=$(grep -obUa mdat "$work/default.mp4" | head -1 | cut -d: -f1)
+    [ -n "$moov" ] && [ -n "$mdat" ] && [ "$moov" -lt "$mdat" ] ||
+        fail "default.mp4 has its index (at ${moov:-none}) after its data (at ${mdat:-none})"
+}
+
+frames() {
+    # A GIF holds the surface exactly: frame k after round(k * 100 / fps) steps, at scale 1
+    # and, taking one pixel of each block, at scale 2.
+    run 0 "GIF at 50 a second" --seed 11 --seconds 1 --scale 1 "$work/a.gif"
+    run 0 "GIF at 30 a second, scale 2" --seed 11 --seconds 1 --fps 30 --scale 2 "$work/b.gif"
+    local entry file n scale ticks
+    for entry in "a.gif 0 null 0" "a.gif 37 null 74" "b.gif 20 scale=585:441:flags=neighbor 67"; do
+        read -r file n scale ticks <<<"$entry"
+        frame "$work/$file" "$n" "$scale" "$work/got.ppm"
+        surface 11 "$ticks" "$work/want.ppm"
+        cmp -s "$work/got.ppm" "$work/want.ppm" ||
+            fail "$file frame $n is not tavro-snow's surface after $ticks steps"
+    done
+    # A video keeps it within what the codec loses: 40 dB at least once halved, while the
+    # surface two steps off is well below (the test can tell them apart).
+    run 0 "MP4" --seed 11 --seconds 1.2 --no-music "$work/v.mp4"
+    run 0 "WebM" --seed 11 --seconds 1.2 --no-music "$work/v.webm"
+    run 0 "MP4 at 30 a second" --seed 11 --seconds 1.2 --fps 30 --no-music "$work/w.mp4"
+    for entry in "v.mp4 55 110" "v.webm 55 110" "w.mp4 31 103"; do
+        read -r file n ticks <<<"$entry"
+        frame "$work/$file" "$n" scale=585:441:flags=area "$work/got.png"
+        surface 11 "$ticks" "$work/want.png"
+        surface 11 $((ticks + 2)) "$work/other.png"
+        local near far
+        near=$(psnr "$work/got.png" "$work/want.png")
+        far=$(psnr "$work/got.png" "$work/other.png")
+        awk -v p="$near" 'BEGIN { exit !(p >= 40) }' ||
+            fail "$file frame $n: PSNR $near dB against the surface after $ticks steps"
+        awk -v p="$far" -v q="$near" 'BEGIN { exit !(p < 35 && p < q) }' ||
+            fail "$file frame $n: PSNR $far dB two steps off, too close to $near dB"
+    done
+}
+
+sound() {
+    local file
+    for file in tune.mp4 tune.webm; do
+        run 0 "$file" --seed 5 "$work/$file"
+        ffmpeg -v error -y -i "$work/$file" -map 0:a -f f32le -ar 48000 -ac 2 "$work/decoded.f32" ||
+            fail "$file: no sound to decode"
+        "$match" "$work/short/music.mid" "$work/decoded.f32" >"$work/match" ||
+            fail "$file: the sound is not the tune: $(cat "$work/match")"
+        # The comparison tells tunes apart: the bundled tune does not match this recording.
+        "$match" "$(dirname "$record")/music.mid" "$work/decoded.f32" >"$work/match" &&
+            fail "$file: the bundled tune matched the short one: $(cat "$work/match")"
+        run 0 "$file without music" --seed 5 --no-music "$work/quiet-$file"
+        [ -z "$(probe "$work/quiet-$file" stream=codec_type | grep audio)" ] ||
+            fail "$file: --no-music still has a sound stream"
+    done
+}
+
+outputs() {
+    # Usage errors: exit 2, the fault and the usage line, no file.
+    local args
+    for args in "" "a.mp4 b.mp4" "x.avi" "x" "x.mp4.part" "--bogus x.mp4" "--scale 3 x.mp4" \
+        "--scale 0 x.gif" "--scale 9 x.gif" "--fps 0 x.mp4" "--fps 101 x.mp4" "--fps 60 x.gif" \
+        "--seconds 0 x.mp4" "--seconds -1 x.mp4" "--seconds nan x.mp4" "--seconds 1e9 x.mp4" \
+        "--seed -1 x.mp4" "--seed x.mp4"; do
+        # shellcheck disable=SC2086
+        run 2 "usage '$args'" $args
+        grep -q '^usage: tavro-record ' "$work/err" || fail "no usage line for '$args'"
+        [ "$(wc -l <"$work/err")" -eq 2 ] || fail "'$args' printed more than the fault and usage"
+        only_files "$work/short" music.mid || fail "'$args' made a file: $(ls -A "$work/short")"
+    done
+    # --help and -h: the usage on standard output; --version: the version; both exit 0.
+    for args in "--help" "-h" "--seconds 1 -h x.gif" "--version"; do
+        # shellcheck disable=SC2086
+        run 0 "'$args'" $args
+        grep -qE '^(usage: tavro-record |tavro-record [0-9]+\.[0-9]+\.[0-9]+$)' "$work/out" ||
+            fail "'$args' printed $(head -c 200 "$work/out")"
+        only_files "$work/short" music.mid || fail "'$args' made a file: $(ls -A "$work/short")"
+    done
+    # "--" ends the options: a name may start with a dash.
+    run 0 "an OUT after --" --seconds 0.2 --scale 1 -- -dash.gif
+    [ "$(head -c 3 "$work/short/-dash.gif")" = GIF ] || fail "-- then -dash.gif: no GIF written"
+    rm -f "$work/short/-dash.gif"
+
+    # No output is the tune the run finds, through a link or another name for it: exit 1,
+    # the tune as it was, nothing left (a GIF too, though it plays no sound).
+    cp "$work/short/music.mid" "$work/tune.orig"
+    ln -s music.mid "$work/short/tune.gif"
+    ln -s music.mid "$work/short/tune.mp4"
+    ln "$work/short/music.mid" "$work/short/hard.webm"
+    local out
+    for out in tune.gif tune.mp4 hard.webm; do
+        run 1 "$out, which is the tune" --seconds 1 --scale 2 "$out"
+        grep -q "^tavro-record: cannot write $out: .*this run also uses" "$work/err" ||
+            fail "$out, which is the tune: $(cat "$work/err")"
+        cmp -s "$work/short/music.mid" "$work/tune.orig" || fail "$out replaced the tune"
+        cp "$work/tune.orig" "$work/short/music.mid"
+    done
+    [ -L "$work/short/tune.gif" ] || fail "the link to the tune was replaced"
+    rm "$work/short/tune.gif" "$work/short/tune.mp4" "$work/short/hard.webm"
+    only_files "$work/short" music.mid || fail "outputs onto the tune left: $(ls -A "$work/short")"
+
+    # Any name the file system takes works, the longest too.
+    local long
+    long=$(printf 'n%.0s' $(seq 251)).gif
+    run 0 "a name of 255 bytes" --seconds 0.2 --scale 1 "$work/$long"
+    [ "$(head -c 3 "$work/$long")" = GIF ] || fail "a name of 255 bytes: no GIF written"
+
+    # The extension is read whatever its case.
+    run 0 "upper-case extension" --seconds 0.2 --scale 1 "$work/upper.GIF"
+
+    # No tune where the greeting looks (a copy of the program in a folder of its own, started
+    # from an empty folder): exit 1 naming the places, no file.
+    mkdir "$work/empty" "$work/bin"
+    cp "$record" "$work/bin/"
+    local data_tune
+    data_tune=$(strings "$record" | grep -m1 '/share/tavro$')/music.mid
+    if [ -e "$data_tune" ]; then
+        echo "skipped: no tune anywhere ($data_tune is installed)"
+    else
+        (cd "$work/empty" && "$work/bin/tavro-record" --seconds 1 x.mp4) 2>"$work/err"
+        [ $? -eq 1 ] || fail "no tune: wanted exit 1"
+        grep -q "^tavro-record: no music.mid in \., $work/bin, " "$work/err" ||
+            fail "no tune: $(cat "$work/err")"
+        only_files "$work/empty" || fail "no tune: made $(ls -A "$work/empty")"
+        (cd "$work/empty" && "$work/bin/tavro-record" --no-music --seconds 0.2 x.gif) ||
+            fail "no tune is needed for a silent recording of a given length"
+    fi
+
+    # Unwritable and missing folders.
+    mkdir "$work/locked" && chmod 555 "$work/locked"
+    as_nobody "$record" --no-music --seconds 0.2 "$work/locked/x.mp4" 2>"$work/err"
+    [ $? -eq 1 ] || fail "an unwritable folder: wanted exit 1"
+    grep -q '^tavro-record: cannot write .*x.mp4: Permission denied$' "$work/err" ||
+        fail "an unwritable folder: $(cat "$work/err")"
+    only_files "$work/locked" || fail "an unwritable folder got files"
+    run 1 "a missing folder" --no-music --seconds 0.2 "$work/none/x.gif"
+
+    # A full disk: the old file stays, no temporary is left.
+    if small_folder "$work/full"; then
+        printf 'old video' >"$work/full/keep.mp4"
+        fill_folder "$work/full"
+        run 1 "a full disk" --no-music --seconds 1 "$work/full/keep.mp4"
+        grep -q 'cannot write .*keep.mp4: No space left on device' "$work/err" ||
+            fail "a full disk: $(cat "$work/err")"
+        [ "$(cat "$work/full/keep.mp4")" = 'old video' ] || fail "a full disk changed the old file"
+        only_files "$work/full" filler keep.mp4 || fail "a full disk left: $(ls -A "$work/full")"
+        release_folder "$work/full"
+    else
+        echo "skipped: a full disk (needs root for a small tmpfs)"
+    fi
+
+    # Interrupted while writing: the old file stays, no temporary is left, and the run ends
+    # as killed by that signal.
+    local signal
+    mkdir "$work/stop"
+    for signal in INT TERM; do
+        # Started with SIGINT ignored (a background job of a shell without job control), a
+        # program rightly keeps ignoring it, and so does the recorder.
+        if [ "$signal" = INT ] && (($(sed -n 's/^SigIgn:\t//p' /proc/$$/status | sed 's/^/0x/') & 2)); then
+            echo "skipped: SIGINT (ignored where this test runs)"
+            continue
+        fi
+        printf 'old gif' >"$work/stop/keep.gif"
+        # Job control on: a background job of a script would otherwise ignore SIGINT.
+        set -m
+        "$record" --seconds 600 --scale 1 "$work/stop/keep.gif" 2>/dev/null &
+        local pid=$! waited=0
+        set +m
+        while ! ls -A "$work/stop" | grep -qvx keep.gif && [ $waited -lt 200 ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        sleep 0.3 # well into the frames
+        kill -"$signal" "$pid"
+        wait "$pid"
+        local status=$?
+        [ "$status" -eq $((128 + $(kill -l "$signal"))) ] ||
+            fail "SIG$signal: exit $status, wanted death by the signal"
+        [ "$(cat "$work/stop/keep.gif")" = 'old gif' ] || fail "SIG$signal changed the old file"
+        only_files "$work/stop" keep.gif || fail "SIG$signal left: $(ls -A "$work/stop")"
+    done
+
+    # A good run replaces an old file whole and keeps its mode.
+    printf 'old' >"$work/mode.gif" && chmod 640 "$work/mode.gif"
+    run 0 "a rewrite" --seconds 0.2 --scale 1 "$work/mode.gif"
+    [ "$(stat -c %a "$work/mode.gif")" = 640 ] || fail "a rewrite changed the mode"
+    [ "$(head -c 3 "$work/mode.gif")" = GIF ] || fail "a rewrite did not replace the file"
+}
+
+case "$group" in
+formats | frames | sound | outputs) "$group" ;;
+*)
+    echo "unknown group $group"
+    exit 2
+    ;;
+esac
+[ "$failures" -eq 0 ] && echo "tavro-record $group: all cases passed"
+exit $((failures > 0))

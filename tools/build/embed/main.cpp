@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// embed: turns a file into a C++ source that defines a function returning its bytes, so the
+// program carries its pictures and needs no file beside it.
+//   embed INPUT OUTPUT HEADER NAMESPACE::FUNCTION [--graphic CLASS]
+// With --graphic the bytes are prefixed as a picture's stored form: the class name with its
+// length byte, then the file's length as a 32-bit little-endian number.
+#include "cli/Arguments.h"
+#include "cli/LittleEndian.h"
+#include "cli/ReadFile.h"
+#include "cli/SafeOutput.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr cli::Tool Tool{"embed",
+                         "usage: embed INPUT OUTPUT HEADER NAMESPACE::FUNCTION [--graphic CLASS]"};
+constexpr cli::Option Options[] = {{"--graphic", true}};
+
+struct Arguments {
+    std::filesystem::path input;
+    std::filesystem::path output;
+    std::string header;
+    std::string nameSpace;
+    std::string function;
+    std::optional<std::string> graphicClass;
+};
+
+Arguments Parse(const std::vector<std::string>& args) {
+    Arguments parsed;
+    std::vector<std::string> operands;
+    cli::ReadArguments(
+        args, Options,
+        [&](std::string_view, const std::string& value) { parsed.graphicClass = value; },
+        [&](const std::string& operand) { operands.push_back(operand); });
+    if (operands.size() != 4) {
+        throw cli::UsageError("expected four arguments");
+    }
+    const auto colons = operands[3].rfind("::");
+    if (colons == std::string::npos || colons == 0) {
+        throw cli::UsageError("the function must be named with its namespace");
+    }
+    parsed.input = operands[0];
+    parsed.output = operands[1];
+    parsed.header = operands[2];
+    parsed.nameSpace = operands[3].substr(0, colons);
+    parsed.function = operands[3].substr(colons + 2);
+    return parsed;
+}
+
+std::vector<std::uint8_t> StoredGraphic(const std::string& className,
+                                        const std::vector<std::uint8_t>& file) {
+    if (className.empty() || className.size() > 255 ||
+        file.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::runtime_error("graphic class name or file too long for a stored picture");
+    }
+    std::vector<std::uint8_t> stored;
+    cli::LittleEndianWriter out(stored);
+    out.U8(static_cast<std::uint32_t>(className.size()));
+    out.Text(className);
+    out.U32(static_cast<std::uint32_t>(file.size()));
+    stored.insert(stored.end(), file.begin(), file.end());
+    return stored;
+}
+
+std::string Source(const Arguments& args, const std::vector<std::uint8_t>& bytes) {
+    std::ostringstream out;
+    out << "// Made by tools/embed from " << args.input.filename().string()
+        << "; edit the file it comes from.\n"
+        << "#include \"" << args.header << "\"\n\n"
+        << "namespace " << args.nameSpace << " {\nnamespace {\n\n"
+        << "const std::uint8_t Bytes[" << bytes.size() << "] = {";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out << (i % 20 == 0 ? "\n    " : " ") << unsigned{bytes[i]} << ',';
+    }
+    out << "\n};\n\n} // namespace\n\n"
+        << "std::span<const std::uint8_t> " << args.function << "() { return Bytes; }\n\n"
+        << "} // namespace " << args.nameSpace << '\n';
+    return out.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return cli::RunTool(Tool, argc, argv, [](const std::vector<std::string>& argList) {
+        const Arguments args = Parse(argList);
+        auto bytes = cli::ReadFile(args.input);
+        if (bytes.empty()) {
+            throw std::runtime_error(args.input.string() + " is empty");
+        }
+        if (args.graphicClass) {
+            bytes = StoredGraphic(*args.graphicClass, bytes);
+        }
+        cli::WriteFile(args.output, Source(args, bytes), {args.input});
+    });
+}
