@@ -304,8 +304,10 @@ async function launchWebKit() {
   };
   const base = `http://127.0.0.1:${port}`;
   const request = async (method, url, body) => {
+    // A driver that stops answering fails the test in a minute rather than hanging it.
     const response = await fetch(url, { method, headers: { 'content-type': 'application/json' },
-                                        body: body && JSON.stringify(body) });
+                                        body: body && JSON.stringify(body),
+                                        signal: AbortSignal.timeout(60000) });
     const { value } = await response.json();
     if (value?.error) {
       throw new Error(`WebDriver ${method} ${url}: ${value.error}: ${value.message}`);
