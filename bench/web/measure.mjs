@@ -10,7 +10,7 @@
 // - the time from opening the file to its first painted frame, median of 15 openings;
 // - the page's size.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -159,3 +159,4 @@ for (const key of Object.keys(names)) {
 
 console.log(`page: ${statSync(pagePath).size} bytes`);
 await chromium.close();
+rmSync(work, { recursive: true, force: true });
