@@ -13,9 +13,10 @@ const { values, positionals } = parseArgs({
 const pages = positionals.length > 0 ? positionals : [path.join(root, 'build/web/tavro.html')];
 process.env.TAVRO_PAGE ??= pages[0];
 process.env.TAVRO_WEB_MODULES ??= path.join(root, 'build/web/tests/web/node');
-const { launch } = await import('../../tests/web/harness.mjs');
+const { engines } = await import('../../tests/web/harness.mjs');
 
-const browser = await launch();
+const chromium = await engines.find((e) => e.name === 'Chromium').launch();
+const { browser } = chromium; // puppeteer's own, for its tabs
 const times = new Map(pages.map((p) => [p, []]));
 for (let round = 0; round < Number(values.rounds); ++round) {
   for (const file of pages) {
@@ -28,7 +29,7 @@ for (let round = 0; round < Number(values.rounds); ++round) {
     await page.close();
   }
 }
-await browser.close();
+await chromium.close();
 for (const [file, ms] of times) {
   const sorted = [...ms].sort((a, b) => a - b);
   console.log(`${file}: ${values.ticks} steps, median ${(sorted[Math.floor(sorted.length / 2)] / 1000).toFixed(2)} s ` +

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Opens the page in Debian's Chromium, headless, and watches what it does: console errors,
-// uncaught errors and every request, which must never leave the file.
-import { createRequire } from 'node:module';
+// What the page's tests share: where the page is, from disk and from a local web server, and
+// how to read it in any engine's tab (see engines.mjs).
 import { readFileSync } from 'node:fs';
-import http from 'node:http';
+import { createServer } from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const require = createRequire(path.join(process.env.TAVRO_WEB_MODULES, 'package.json'));
-const puppeteer = require('puppeteer-core');
+export { engines } from './engines.mjs';
 
 export const pagePath = process.env.TAVRO_PAGE;
 export const pageUrl = pathToFileURL(pagePath).href;
@@ -17,109 +15,10 @@ export const pageUrl = pathToFileURL(pagePath).href;
 export const pageText = readFileSync(pagePath, 'latin1');
 export const pageTextWithoutTune = pageText.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/, '$1');
 
-// The flags keep Chromium from reaching out on its own (updates, sync, field trials), so that
-// every request seen is the page's.
-export async function launch(extraArgs = []) {
-  const args = [...(process.env.TAVRO_GPU ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run', '--disable-sync',
-                '--disable-background-networking', '--disable-component-update',
-                '--disable-default-apps', ...extraArgs];
-  if (process.getuid?.() === 0) {
-    args.push('--no-sandbox'); // Chromium refuses to start as root without it
-  }
-  return puppeteer.launch({
-    executablePath: process.env.TAVRO_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-  });
-}
-
-// A new tab on url, with what went wrong in it and everything its console said collected as
-// it runs.
-export async function open(browser, url, { viewport = { width: 800, height: 600 } } = {}) {
-  const page = await browser.newPage();
-  const problems = [];
-  const requests = [];
-  const messages = [];
-  page.on('console', (message) => {
-    messages.push(message.text());
-    if (message.type() === 'error') {
-      problems.push(`console: ${message.text()}`);
-    }
-  });
-  page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
-  page.on('request', (request) => requests.push(request.url()));
-  await page.setViewport(viewport);
-  await page.goto(url, { waitUntil: 'load' });
-  await page.bringToFront();
-  return { page, problems, requests, messages };
-}
-
-// Requests that left the file: anything but the file itself and the data it holds.
-export function outsideRequests(requests, url) {
-  const own = url.split('#')[0];
-  return requests.filter((r) => r.split('#')[0] !== own && !/^(data|blob):/.test(r));
-}
-
-// Puppeteer's own evaluations count as a person's gesture; these do not.
-export async function untilQuietly(page, expression, timeout = 10000) {
-  const session = await page.createCDPSession();
-  const end = Date.now() + timeout;
-  while (Date.now() < end) {
-    const { result } = await session.send('Runtime.evaluate',
-                                          { expression, returnByValue: true, userGesture: false });
-    if (result.value) {
-      await session.detach();
-      return;
-    }
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`still not ${expression}`);
-}
-
-export async function firstFrame(page) {
-  await page.waitForFunction(
-    () => performance.getEntriesByName('tavro-first-frame').length > 0, { timeout: 20000 });
-}
-
-export async function steps(page) {
-  return Number(await page.$eval('#surface', (s) => s.dataset.steps));
-}
-
-// The canvas's pixels as RGB bytes, rows top first.
-export async function surfaceRgb(page) {
-  const rgba = await page.$eval('#surface', (surface) => {
-    const { data } = surface.getContext('2d').getImageData(0, 0, surface.width, surface.height);
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) {
-      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    }
-    return btoa(text);
-  });
-  const bytes = Buffer.from(rgba, 'base64');
-  const rgb = Buffer.alloc((bytes.length / 4) * 3);
-  for (let i = 0, j = 0; i < bytes.length; i += 4, j += 3) {
-    rgb[j] = bytes[i];
-    rgb[j + 1] = bytes[i + 1];
-    rgb[j + 2] = bytes[i + 2];
-  }
-  return rgb;
-}
-
-// A binary PPM (P6, maxval 255) as tavro-snow writes it.
-export function readPpm(file) {
-  const bytes = readFileSync(file);
-  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.subarray(0, 64).toString('latin1'));
-  if (!header) {
-    throw new Error(`${file} is not a binary PPM`);
-  }
-  const start = header[0].length;
-  return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(start) };
-}
-
 // A web server on a free port of 127.0.0.1 for the files of folder. A path's %XX escapes are
 // decoded where they are escapes and a lone % is kept, as common servers do.
 export async function serveFolder(folder) {
-  const server = http.createServer((request, response) => {
+  const server = createServer((request, response) => {
     const decoded = (run) => {
       try {
         return decodeURIComponent(run);
@@ -143,4 +42,79 @@ export async function serveFolder(folder) {
              server.close(resolve);
              server.closeAllConnections(); // the browser's, kept alive
            }) };
+}
+
+// The page from the disk and from the web server: the places a test runs it from.
+export async function pageOrigins() {
+  const server = await serveFolder(path.dirname(pagePath));
+  const name = encodeURIComponent(path.basename(pagePath));
+  return { origins: [{ name: 'file', url: pageUrl }, { name: 'http', url: `${server.url}/${name}` }],
+           close: server.close };
+}
+
+// Requests that left the page: anything but the page itself and the data it holds.
+export function outsideRequests(requests, url) {
+  const own = url.split('#')[0];
+  return requests.filter((r) => r.split('#')[0] !== own && !/^(data|blob):/.test(r));
+}
+
+export async function firstFrame(tab) {
+  await tab.waitFor(() => performance.getEntriesByName('tavro-first-frame').length > 0, 20000);
+}
+
+export async function steps(tab) {
+  return tab.eval(() => Number(document.getElementById('surface').dataset.steps));
+}
+
+export async function untilSteps(tab, count, timeout = 10000) {
+  await tab.waitFor((n) => Number(document.getElementById('surface').dataset.steps) >= n,
+                    timeout, count);
+}
+
+// The canvas's pixels as RGB bytes, rows top first.
+export async function surfaceRgb(tab) {
+  const rgba = await tab.eval(() => {
+    const surface = document.getElementById('surface');
+    const { data } = surface.getContext('2d').getImageData(0, 0, surface.width, surface.height);
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  const bytes = Buffer.from(rgba, 'base64');
+  const rgb = Buffer.alloc((bytes.length / 4) * 3);
+  for (let i = 0, j = 0; i < bytes.length; i += 4, j += 3) {
+    rgb[j] = bytes[i];
+    rgb[j + 1] = bytes[i + 1];
+    rgb[j + 2] = bytes[i + 2];
+  }
+  return rgb;
+}
+
+// The tune playing or, in an engine whose audio element is not to be relied on under test
+// (see engines.mjs), asked to play: the page took the gesture.
+export async function untilTunePlays(tab, engine) {
+  await tab.waitFor(engine.tunePlays
+    ? () => !document.getElementById('tune').paused && document.getElementById('tune').currentTime > 0.3
+    : () => !document.getElementById('tune').paused && document.getElementById('tune').src !== '', 10000);
+}
+
+// The centre of an element of the page, in CSS pixels of the viewport, for a click.
+export async function centreOf(tab, selector) {
+  return tab.eval((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, selector);
+}
+
+// A binary PPM (P6, maxval 255) as tavro-snow writes it.
+export function readPpm(file) {
+  const bytes = readFileSync(file);
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.subarray(0, 64).toString('latin1'));
+  if (!header) {
+    throw new Error(`${file} is not a binary PPM`);
+  }
+  const start = header[0].length;
+  return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(start) };
 }

@@ -333,20 +333,13 @@ class Tune {
     return this.audio.canPlayType(this.data.dataset.type) === '' ? 'UnplayableKind' : 'Playable';
   }
 
-  // The tune's bytes go to the audio element after the first frame has been shown, so that
-  // the picture does not wait for them.
-  whenReady(callback) {
-    if (this.audio.src) {
-      callback();
-      return;
+  // The audio element gets the tune's bytes only when it is to play: with a source it holds
+  // the sound device open even while paused, which costs the browser while the hint waits.
+  load() {
+    if (!this.audio.src) {
+      const bytes = decodeBase64(this.data.textContent.trim());
+      this.audio.src = URL.createObjectURL(new Blob([bytes], { type: this.data.dataset.type }));
     }
-    requestAnimationFrame(() => setTimeout(() => {
-      if (!this.audio.src) {
-        const bytes = decodeBase64(this.data.textContent.trim());
-        this.audio.src = URL.createObjectURL(new Blob([bytes], { type: this.data.dataset.type }));
-      }
-      callback();
-    }));
   }
 
   // Starts the tune once; ended(true) at its end, ended(false) when the browser refuses it
@@ -359,6 +352,10 @@ class Tune {
         attempt(false);
       }
     };
+    const waitForGesture = () => {
+      this.hint.hidden = false;
+      gestures.forEach((g) => window.addEventListener(g, onGesture, true));
+    };
     const stopWaiting = () => {
       gestures.forEach((g) => window.removeEventListener(g, onGesture, true));
       this.hint.hidden = true;
@@ -367,13 +364,13 @@ class Tune {
       if (this.closed) {
         return;
       }
+      this.load();
       audio.play().then(stopWaiting, (error) => {
         if (error.name !== 'NotAllowedError') {
           stopWaiting();
           ended(false);
         } else if (first) {
-          this.hint.hidden = false;
-          gestures.forEach((g) => window.addEventListener(g, onGesture, true));
+          waitForGesture();
         }
       });
     };
@@ -381,7 +378,13 @@ class Tune {
     this.onEnded = () => ended(true);
     audio.addEventListener('ended', this.onEnded, { once: true });
     this.stopWaiting = stopWaiting;
-    this.whenReady(() => attempt(true));
+    // A browser that wants a gesture refuses to play even an element without a source: there
+    // the bytes wait for the gesture. An element of its own is asked, so that the tune's is
+    // left as it was. Either way nothing happens before the first frame is shown, so that the
+    // picture does not wait for the tune.
+    let refused = false;
+    new Audio().play().catch((error) => { refused = error.name === 'NotAllowedError'; });
+    requestAnimationFrame(() => setTimeout(() => (refused && !this.closed ? waitForGesture() : attempt(true))));
   }
 
   // The device's close: silence at once, nothing told afterwards.
