@@ -88,6 +88,8 @@ MidiReadResult ReadMidiFile(std::span<const std::uint8_t> bytes) {
     tune.format = format;
     tune.trackCount = trackCount;
     std::vector<TempoChange> tempoChanges;
+    std::array<std::uint32_t, 16> firstNote = TrackWalk::Unset();
+    std::array<std::uint32_t, 16> firstProgram = TrackWalk::Unset();
     while (!cursor.AtEnd()) {
         const std::size_t offset = cursor.Offset() + ChunkHeaderSize;
         const auto chunk = NextChunk(cursor);
@@ -103,10 +105,20 @@ MidiReadResult ReadMidiFile(std::span<const std::uint8_t> bytes) {
         }
         tune.tracks.push_back({offset, chunk->data.size()});
         tune.endTick = std::max(tune.endTick, walk.endTick);
+        for (std::size_t c = 0; c < firstNote.size(); ++c) {
+            firstNote[c] = std::min(firstNote[c], walk.firstNote[c]);
+            firstProgram[c] = std::min(firstProgram[c], walk.firstProgram[c]);
+        }
         tempoChanges.insert(tempoChanges.end(), walk.tempoChanges.begin(), walk.tempoChanges.end());
     }
     if (tune.tracks.size() < trackCount) {
         return Refused(Refusal::MissingTracks);
+    }
+    for (std::size_t c = 0; c < firstNote.size(); ++c) {
+        // At one tick in two tracks the tracks' order decides: take the default, as it may sound.
+        if (firstNote[c] != TrackWalk::Never && firstNote[c] <= firstProgram[c]) {
+            tune.defaultProgramChannels |= static_cast<std::uint16_t>(1u << c);
+        }
     }
     tune.tempo = TempoMap(*division, tempoChanges);
     tune.lengthMs = tune.tempo.MsAt(tune.endTick);

@@ -23,6 +23,9 @@ struct MidiTune {
     TempoMap tempo;
     std::uint32_t endTick = 0; // the latest End of Track over all tracks
     std::int64_t lengthMs = 0;
+    // Bit c: channel c plays a note before it chooses a program (or never chooses one), so
+    // plays it with the default program.
+    std::uint16_t defaultProgramChannels = 0;
     std::vector<ChunkSpan> tracks;
 };
 

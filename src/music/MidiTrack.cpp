@@ -4,6 +4,7 @@
 #include "ByteCursor.h"
 #include "music/MidiBytes.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace midi {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::uint8_t EndOfTrack = bytes::MetaEndOfTrack;
 constexpr std::uint8_t SetTempo = bytes::MetaTempo;
+constexpr std::uint32_t Never = TrackWalk::Never;
 
 struct Quantity {
     Refusal refusal = Refusal::None;
@@ -106,7 +108,7 @@ private:
 
         if (status < 0xF0) {
             runningStatus_ = status;
-            return ChannelData(DataBytesOf(status));
+            return ChannelData(status);
         }
         // System exclusive and meta events cancel running status.
         runningStatus_ = 0;
@@ -119,8 +121,9 @@ private:
         return Refusal::BadStatus;
     }
 
-    Refusal ChannelData(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
+    Refusal ChannelData(std::uint8_t status) {
+        std::uint8_t last = 0;
+        for (std::size_t i = 0; i < DataBytesOf(status); ++i) {
             const auto byte = cursor_.Byte();
             if (!byte) {
                 return Refusal::EventPastEnd;
@@ -128,6 +131,14 @@ private:
             if (*byte >= 0x80) {
                 return Refusal::BadDataByte;
             }
+            last = *byte;
+        }
+        const std::size_t channel = status & 0x0F;
+        // A note on at velocity 0 is a note off.
+        if ((status & 0xF0) == 0x90 && last > 0 && result_.firstProgram[channel] == Never) {
+            result_.firstNote[channel] = std::min(result_.firstNote[channel], tick_);
+        } else if ((status & 0xF0) == 0xC0) {
+            result_.firstProgram[channel] = std::min(result_.firstProgram[channel], tick_);
         }
         return Refusal::None;
     }

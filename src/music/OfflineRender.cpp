@@ -53,7 +53,10 @@ void RenderTuneOffline(const std::string& midiPath, int sampleRate, const Render
     }
     FluidParts& parts = made.parts;
     const auto fonts = PresentSoundFonts(DefaultSoundFonts(parts.settings.get()));
-    if (!LoadFirstSoundFont(parts.synth.get(), fonts)) {
+    // No reset when the tune starts: it would choose the default program on every channel, and
+    // load samples that no note plays.
+    fluid_settings_setint(parts.settings.get(), "player.reset-synth", 0);
+    if (!LoadFirstSoundFont(parts.synth.get(), fonts, read.tune.defaultProgramChannels)) {
         Fail(midiPath, "no General MIDI SoundFont could be loaded (fluid-soundfont-gm)");
     }
 

@@ -56,12 +56,34 @@ std::vector<std::string> PresentSoundFonts(const std::vector<std::string>& candi
     return present;
 }
 
-bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& fonts) {
+namespace {
+
+bool LoadFirst(fluid_synth_t* synth, const std::vector<std::string>& fonts, bool choosePresets) {
     MuteSoundLibraries();
     const QuietGLib quiet;
-    return std::any_of(fonts.begin(), fonts.end(), [synth](const std::string& font) {
-        return fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED;
+    return std::any_of(fonts.begin(), fonts.end(), [&](const std::string& font) {
+        return fluid_synth_sfload(synth, font.c_str(), choosePresets ? 1 : 0) != FLUID_FAILED;
     });
+}
+
+} // namespace
+
+bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& fonts) {
+    return LoadFirst(synth, fonts, true);
+}
+
+bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& fonts,
+                        std::uint16_t channels) {
+    if (!LoadFirst(synth, fonts, false)) {
+        return false;
+    }
+    // Program 0 of bank 0, or of the drum bank on the drum channel, as a reset chooses.
+    for (int channel = 0; channel < 16; ++channel) {
+        if ((channels & (1u << channel)) != 0) {
+            fluid_synth_program_change(synth, channel, 0);
+        }
+    }
+    return true;
 }
 
 } // namespace music

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <fluidsynth.h>
 #include <string>
 #include <vector>
@@ -18,5 +19,10 @@ PresentSoundFonts(const std::vector<std::string>& candidates);
 
 // Loads the first one the synthesiser accepts, printing nothing; false when none.
 [[nodiscard]] bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& fonts);
+
+// The same, with the default program chosen only on `channels` (bit c: channel c): the samples
+// of a preset no note plays are never loaded.
+[[nodiscard]] bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& fonts,
+                                      std::uint16_t channels);
 
 } // namespace music

@@ -208,6 +208,33 @@ TEST(MidiFile, WalksRunningStatusSysexAndMeta) {
     EXPECT_EQ(result.tune.endTick, 0x30u);
 }
 
+struct DefaultPrograms {
+    const char* what;
+    Bytes file;
+    std::uint16_t channels;
+};
+
+TEST(MidiFile, FindsTheChannelsThatPlayTheDefaultProgram) {
+    const std::vector<DefaultPrograms> cases = {
+        {"program first", File(0, Ppq96, {Track({0x00, 0xC2, 0x08, 0x00, 0x92, 0x3C, 0x64})}), 0},
+        {"note first, same tick",
+         File(0, Ppq96, {Track({0x00, 0x92, 0x3C, 0x64, 0x00, 0xC2, 0x08})}), 1u << 2},
+        {"no program, drums", File(0, Ppq96, {Track({0x00, 0x99, 0x24, 0x64})}), 1u << 9},
+        {"velocity 0 is no note", File(0, Ppq96, {Track({0x00, 0x93, 0x3C, 0x00})}), 0},
+        {"program earlier in another track",
+         File(1, Ppq96, {Track({0x00, 0xC4, 0x08}), Track({0x10, 0x94, 0x3C, 0x64})}), 0},
+        {"same tick in two tracks: the default may sound",
+         File(1, Ppq96, {Track({0x00, 0xC4, 0x08}), Track({0x00, 0x94, 0x3C, 0x64})}), 1u << 4},
+        {"program later in another track",
+         File(1, Ppq96, {Track({0x10, 0xC5, 0x08}), Track({0x00, 0x95, 0x3C, 0x64})}), 1u << 5},
+    };
+    for (const DefaultPrograms& c : cases) {
+        const auto result = ReadMidiFile(c.file);
+        ASSERT_EQ(result.refusal, Refusal::None) << c.what;
+        EXPECT_EQ(result.tune.defaultProgramChannels, c.channels) << c.what;
+    }
+}
+
 struct Timing {
     const char* what;
     Bytes file;

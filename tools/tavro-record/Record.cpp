@@ -38,7 +38,9 @@ struct ContainerCodecs {
 // Files to send: the picture stands still but for 151 flakes, so the bits go to the flakes. x264
 // keeps most of medium's size (B-frames, two references, a key frame every 20 s) at a fraction of
 // its time; without adaptive quantisation, which moves bits from the flat sky into the picture's
-// detail, every frame stays above 43 dB of the surface once halved at the same size. Four frame
+// detail, every frame stays above 43 dB of the surface once halved at the same size. A flake moves
+// by whole pixels of the surface, so quarter-pixel refinement, small partitions and the 8x8
+// transform buy it almost nothing, and the picture has no scene cut to look for. Four frame
 // threads: each more holds about 12 MB, and the synthesiser renders beside them. VP9's realtime
 // coder for screen content is as small as x264 here at a tenth of the time of its good quality.
 // AAC's fast coder takes half the time of its default.
@@ -48,8 +50,9 @@ ContainerCodecs CodecsOf(Container container) {
         return {.muxer = "mp4",
                 .video = "libx264",
                 .videoOptions =
-                    "preset=veryfast:crf=18:aq-mode=0:g=1000:bf=3:b_strategy=0:subq=3:refs=2:"
-                    "me_method=dia:weightp=0:rc-lookahead=5:threads=4:profile=high:"
+                    "preset=veryfast:crf=18:aq-mode=0:g=1000:bf=3:b_strategy=0:subq=1:refs=2:"
+                    "me_method=dia:weightp=0:8x8dct=0:partitions=none:mixed-refs=0:"
+                    "sc_threshold=0:rc-lookahead=5:threads=4:profile=high:"
                     "x264-params=sync-lookahead=0",
                 .audio = "aac",
                 .audioOptions = "aac_coder=fast",
