@@ -331,9 +331,10 @@ async function launchWebKit() {
 // What the tests ask of each engine beyond the interface above:
 // - pixelRatio: the test can set the device pixel ratio (WebKitGTK's is the display's);
 // - touch: the test can make it a phone (isMobile, hasTouch) and tap;
-// - tunePlays: its audio element plays the tune under test. WebKitGTK's here now and then
-//   fails to load it (error 4) or stalls loading it, about one opening in twelve, whatever the
-//   page does: there the tests check that the page asked for playback;
+// - tunePlays: the tests may start the tune in it. WebKitGTK's audio element here now and then
+//   fails to load the tune (error 4) or stalls loading it, about one opening in twelve whatever
+//   the page does, and a stall holds every later WebDriver call of the session: there the
+//   tests start no tune;
 // - codeOffsets: its stack traces give the offset of WebAssembly code, which the start-up
 //   failure box shows as the raise site (WebKit's name the function only: 00000000 there);
 // - launch(): a running browser, closed with close().

@@ -92,12 +92,10 @@ export async function surfaceRgb(tab) {
   return rgb;
 }
 
-// The tune playing or, in an engine whose audio element is not to be relied on under test
-// (see engines.mjs), asked to play: the page took the gesture.
-export async function untilTunePlays(tab, engine) {
-  await tab.waitFor(engine.tunePlays
-    ? () => !document.getElementById('tune').paused && document.getElementById('tune').currentTime > 0.3
-    : () => !document.getElementById('tune').paused && document.getElementById('tune').src !== '', 10000);
+// The tune playing: the page took the gesture.
+export async function untilTunePlays(tab) {
+  await tab.waitFor(() => !document.getElementById('tune').paused &&
+                          document.getElementById('tune').currentTime > 0.3, 10000);
 }
 
 // The centre of an element of the page, in CSS pixels of the viewport, for a click.

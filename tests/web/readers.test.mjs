@@ -99,17 +99,15 @@ for (const engine of engines) {
     after(async () => { await browser?.close(); });
 
     for (const [name, key] of [['Enter', 'Enter'], ['Space', ' ']]) {
-      test(`Tab reaches the hint, ${name} starts the tune`, async () => {
+      test(`Tab reaches the hint, ${name} starts the tune`, { skip: !engine.tunePlays && 'its audio element would stall the test' }, async () => {
         const tab = await browser.open(pageUrl);
         await tab.waitFor(hintShown);
         await tab.press('Tab');
         assert.equal(await tab.eval(() => document.activeElement?.id), 'hint');
         assert.equal(await tab.eval(() => document.getElementById('tune').paused), true);
         await tab.press(key);
-        await untilTunePlays(tab, engine);
-        if (engine.tunePlays) {
-          assert.equal(await tab.eval(hintShown), false);
-        }
+        await untilTunePlays(tab);
+        assert.equal(await tab.eval(hintShown), false);
         assert.deepEqual(tab.problems ?? [], []);
         await tab.close();
       });

@@ -12,7 +12,8 @@ const tune = () => {
            error: t.error?.code ?? null, hint: document.getElementById('hint').hidden };
 };
 
-for (const engine of engines) {
+// Not in an engine whose audio element would stall the test (engines.mjs).
+for (const engine of engines.filter((e) => e.tunePlays)) {
   describe(engine.name, () => {
     let browser;
     before(async () => { browser = await engine.launch(); });
@@ -28,11 +29,7 @@ for (const engine of engines) {
       assert.equal(waiting.source, false, 'the tune\'s bytes wait for the gesture');
 
       await tab.click(20, 20);
-      await untilTunePlays(tab, engine);
-      if (!engine.tunePlays) {
-        await tab.close();
-        return;
-      }
+      await untilTunePlays(tab);
       const playing = await tab.eval(tune);
       assert.equal(playing.hint, true);
       assert.equal(playing.error, null);
