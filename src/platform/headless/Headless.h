@@ -36,8 +36,7 @@ public:
     Size content{0, 0};
     bool realized = false;
     bool shown = false;
-    std::uint64_t presents = 0;       // Present calls so far
-    std::vector<Presented> presented; // each of them, while the system keeps them
+    std::vector<Presented> presented; // each Present call, while the system keeps them
 };
 
 } // namespace platform::backend

@@ -83,7 +83,6 @@ bool PresentsWrittenPixels() {
 }
 
 void Present(SystemWindow& window, const TControlCanvas::Changes& changes) {
-    ++window.presents;
     if (State().keepPresented) {
         window.presented.push_back({{changes.pixels.begin(), changes.pixels.end()},
                                     {changes.areas.begin(), changes.areas.end()}});
