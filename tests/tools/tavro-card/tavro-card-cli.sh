@@ -6,19 +6,11 @@ set -u
 tool=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=../../lib/cli.sh
+source "$(dirname "$0")/../../lib/cli.sh"
 
 place='<meta name="tavro-message" content="">'
 printf '<!DOCTYPE html>\n<head>\n%s\n</head>\n<body>caf\303\251</body>\n' "$place" >"$work/page.html"
-
-expect_exit() { # expected-code description args...
-    local want=$1 what=$2
-    shift 2
-    "$tool" "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq "$want" ] || fail "$what: exit $got, wanted $want ($(head -c 300 "$work/err"))"
-}
 
 # The message goes into the place percent-encoded, and nothing else of the page changes.
 expect_exit 0 "a card" --page "$work/page.html" --message $'Bonne ann\303\251e !\n\302\253 Joyeux No\303\253l \302\273' "$work/card.html"

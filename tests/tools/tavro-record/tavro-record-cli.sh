@@ -11,8 +11,8 @@ set -u
 group=$1 record=$2 snow=$3 match=$4 short_tune=$5
 work=$(mktemp -d)
 trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=../../lib/cli.sh
+source "$(dirname "$0")/../../lib/cli.sh"
 # shellcheck source=../../lib/outputs.sh
 source "$(dirname "$0")/../../lib/outputs.sh"
 

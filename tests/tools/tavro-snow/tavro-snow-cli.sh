@@ -5,16 +5,8 @@ set -u
 tool=$1
 work=$(mktemp -d)
 trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-expect_exit() { # expected-code description args...
-    local want=$1 what=$2
-    shift 2
-    "$tool" "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq "$want" ] || fail "$what: exit $got, wanted $want ($(head -c 200 "$work/err"))"
-}
+# shellcheck source=../../lib/cli.sh
+source "$(dirname "$0")/../../lib/cli.sh"
 
 # Bad arguments: exit 2, one line naming the fault and the usage line, nothing written.
 out="--flakes $work/bad.txt"
