@@ -75,7 +75,9 @@ void RenderTuneOffline(const std::string& midiPath, int sampleRate, const Render
             interleaved[2 * frame] = left[frame];
             interleaved[2 * frame + 1] = right[frame];
         }
-        block(interleaved);
+        if (!block(interleaved)) {
+            break;
+        }
         const bool ended =
             watch.reached || fluid_player_get_status(parts.player.get()) == FLUID_PLAYER_DONE;
         if (ended) {
@@ -92,6 +94,7 @@ RenderedAudio RenderTuneOffline(const std::string& midiPath, int sampleRate) {
     RenderedAudio audio{sampleRate, 2, {}};
     RenderTuneOffline(midiPath, sampleRate, [&](std::span<const float> interleaved) {
         audio.samples.insert(audio.samples.end(), interleaved.begin(), interleaved.end());
+        return true;
     });
     return audio;
 }

@@ -20,8 +20,9 @@ struct RenderedAudio {
 [[nodiscard]] RenderedAudio RenderTuneOffline(const std::string& midiPath, int sampleRate);
 
 // The same sound, handed on block by block (interleaved stereo) as it is rendered, for a
-// caller that need not hold the whole tune at once.
-using RenderedBlock = std::function<void(std::span<const float> interleaved)>;
+// caller that need not hold the whole tune at once. The block returns whether it wants more:
+// a caller that needs only the tune's start stops the rendering there.
+using RenderedBlock = std::function<bool(std::span<const float> interleaved)>;
 void RenderTuneOffline(const std::string& midiPath, int sampleRate, const RenderedBlock& block);
 
 } // namespace music

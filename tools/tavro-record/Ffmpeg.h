@@ -31,6 +31,9 @@ struct SwsFree {
 struct SwrFree {
     void operator()(SwrContext* s) const { swr_free(&s); }
 };
+struct ParametersFree {
+    void operator()(AVCodecParameters* p) const { avcodec_parameters_free(&p); }
+};
 struct FifoFree {
     void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
 };
@@ -39,6 +42,7 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using SwsPtr = std::unique_ptr<SwsContext, SwsFree>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrFree>;
+using ParametersPtr = std::unique_ptr<AVCodecParameters, ParametersFree>;
 using FifoPtr = std::unique_ptr<AVAudioFifo, FifoFree>;
 
 class RecordError : public std::runtime_error {

@@ -30,10 +30,7 @@ private:
     void Image(const AVFrame& picture);
     void Change(const AVFrame& picture);
 
-    struct ParametersFree {
-        void operator()(AVCodecParameters* p) const { avcodec_parameters_free(&p); }
-    };
-    std::unique_ptr<AVCodecParameters, ParametersFree> parameters_;
+    ParametersPtr parameters_;
     int width_;
     int height_;
     int colours_;

@@ -12,6 +12,7 @@
 #include "StreamEncoder.h"
 #include "SurfaceColours.h"
 #include "Unit1.h"
+#include "Vp9Encoder.h"
 #include "cli/Progress.h"
 #include "music/OfflineRender.h"
 
@@ -21,6 +22,7 @@
 #include <malloc.h>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tavrorecord {
@@ -41,9 +43,8 @@ struct ContainerCodecs {
 // detail, every frame stays above 43 dB of the surface once halved at the same size. A flake moves
 // by whole pixels of the surface, so quarter-pixel refinement, small partitions and the 8x8
 // transform buy it almost nothing, and the picture has no scene cut to look for. Four frame
-// threads: each more holds about 12 MB, and the synthesiser renders beside them. VP9's realtime
-// coder for screen content is as small as x264 here at a tenth of the time of its good quality.
-// AAC's fast coder takes half the time of its default.
+// threads: each more holds about 12 MB, and the synthesiser renders beside them. AAC's fast
+// coder takes half the time of its default. The WebM's VP9 is our own Vp9Encoder.
 ContainerCodecs CodecsOf(Container container) {
     switch (container) {
     case Container::Mp4:
@@ -59,17 +60,14 @@ ContainerCodecs CodecsOf(Container container) {
                 .audioBitRate = 128000};
     case Container::WebM:
         return {.muxer = "webm",
-                .video = "libvpx-vp9",
-                .videoOptions =
-                    "deadline=realtime:cpu-used=7:tune-content=screen:crf=38:b=0:g=1000:"
-                    "row-mt=1:tile-columns=2:threads=4:lag-in-frames=0",
+                .video = nullptr,
+                .videoOptions = "",
                 .audio = "libopus",
                 .audioOptions = "",
                 .audioBitRate = 80000};
     case Container::Gif:
         break;
     }
-    // The pictures go to GifFrames, not to an FFmpeg encoder.
     return {.muxer = "gif",
             .video = nullptr,
             .videoOptions = "",
@@ -93,27 +91,51 @@ constexpr std::size_t FramesAhead = 3;
 // How far one stream may run ahead of the other in the file.
 constexpr AVRational StreamLead{1, 1};
 
+// Where the pictures go: x264 through FFmpeg for an MP4; for a WebM and a GIF, encoders of our
+// own that code only what the snow changed.
+using PictureEncoder = std::variant<StreamEncoder, Vp9Encoder, GifFrames>;
+
 struct VideoSetup {
     const Options& options;
     const ContainerCodecs& codecs;
-    int width; // of the canvas
+    int width; // of the pictures
     int height;
-    bool gif;
+    int colours; // of the surface
+    AVRational timeBase;
     bool globalHeader;
 };
 
-StreamEncoder VideoEncoder(const VideoSetup& setup) {
+// Makes the pictures' encoder and adds its stream; the stream's index.
+int AddVideo(std::optional<PictureEncoder>& encoder, const VideoSetup& setup, MediaOutput& output) {
     const Options& options = setup.options;
-    return StreamEncoder(
-        setup.codecs.video,
-        [&](AVCodecContext& c) {
-            c.width = setup.width * options.scale;
-            c.height = setup.height * options.scale;
-            c.time_base = AVRational{1, options.fps};
-            c.framerate = {options.fps, 1};
-            DescribeYuvColours(c);
-        },
-        setup.codecs.videoOptions, setup.globalHeader);
+    switch (options.container) {
+    case Container::Mp4:
+        return output.AddStream(
+            std::get<StreamEncoder>(encoder.emplace(
+                                        std::in_place_type<StreamEncoder>, setup.codecs.video,
+                                        [&](AVCodecContext& c) {
+                                            c.width = setup.width;
+                                            c.height = setup.height;
+                                            c.time_base = setup.timeBase;
+                                            c.framerate = {options.fps, 1};
+                                            DescribeYuvColours(c);
+                                        },
+                                        setup.codecs.videoOptions, setup.globalHeader))
+                .Context());
+    case Container::WebM:
+        return output.AddStream(
+            std::get<Vp9Encoder>(encoder.emplace(std::in_place_type<Vp9Encoder>, setup.width,
+                                                 setup.height, options.fps))
+                .Parameters(),
+            setup.timeBase);
+    case Container::Gif:
+        break;
+    }
+    return output.AddStream(
+        std::get<GifFrames>(encoder.emplace(std::in_place_type<GifFrames>, setup.width,
+                                            setup.height, setup.colours))
+            .Parameters(),
+        setup.timeBase);
 }
 
 // The tune, rendered and encoded as it comes after `silence` samples, to exactly `total`.
@@ -126,9 +148,15 @@ void EncodeSound(const std::filesystem::path& tune, std::int64_t silence, Stream
                        static_cast<std::size_t>(2 * std::min<std::int64_t>(left, 1024))),
                    encoder, sink);
     }
-    music::RenderTuneOffline(tune.string(), SampleRate, [&](std::span<const float> block) {
-        frames.Add(block, encoder, sink);
-    });
+    // A recording shorter than the tune renders only what it holds.
+    std::int64_t given = silence;
+    if (given < total) {
+        music::RenderTuneOffline(tune.string(), SampleRate, [&](std::span<const float> block) {
+            frames.Add(block, encoder, sink);
+            given += static_cast<std::int64_t>(block.size() / 2);
+            return given < total;
+        });
+    }
     frames.Finish(encoder, sink);
     encoder.Send(nullptr, sink);
     // The synthesiser and its SoundFont are gone: their memory goes back while the pictures go on.
@@ -240,22 +268,18 @@ void RecordProgram(const Options& options, const ProgramTune& tune,
     const platform::TControlCanvas& canvas = Form1->Canvas();
     const CanvasPixels pixels{canvas.Bits(), canvas.Width(), canvas.Height(), canvas.Stride()};
     MediaOutput output(codecs.muxer, path);
-    const VideoSetup setup{options,       codecs, pixels.width,
-                           pixels.height, gif,    output.WantsGlobalHeader()};
-
     const SurfaceColours colours(pixels);
-    const int width = pixels.width * options.scale;
-    const int height = pixels.height * options.scale;
-    std::optional<StreamEncoder> video;
-    std::optional<GifFrames> gifFrames;
     // A GIF counts its delays in hundredths of a second: one a snow step.
     const AVRational videoTimeBase = gif ? AVRational{1, 100} : AVRational{1, options.fps};
-    const int videoStream =
-        gif ? output.AddStream(
-                  gifFrames.emplace(width, height, static_cast<int>(colours.Colours().size()))
-                      .Parameters(),
-                  videoTimeBase)
-            : output.AddStream(video.emplace(VideoEncoder(setup)).Context());
+    const VideoSetup setup{.options = options,
+                           .codecs = codecs,
+                           .width = pixels.width * options.scale,
+                           .height = pixels.height * options.scale,
+                           .colours = static_cast<int>(colours.Colours().size()),
+                           .timeBase = videoTimeBase,
+                           .globalHeader = output.WantsGlobalHeader()};
+    std::optional<PictureEncoder> video;
+    const int videoStream = AddVideo(video, setup, output);
 
     std::optional<StreamEncoder> audio;
     int audioStream = -1;
@@ -293,11 +317,7 @@ void RecordProgram(const Options& options, const ProgramTune& tune,
             const PacketSink sink = [&](AVPacket& p) {
                 interleaver.Put(videoStream, p, videoTimeBase);
             };
-            if (gif) {
-                EncodeVideo(*gifFrames, made, sink);
-            } else {
-                EncodeVideo(*video, made, sink);
-            }
+            std::visit([&](auto& encoder) { EncodeVideo(encoder, made, sink); }, *video);
             interleaver.End(videoStream);
         },
         stopAll));
