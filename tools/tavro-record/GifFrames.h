@@ -21,7 +21,7 @@ public:
     // Pictures of that size with the first `colours` entries of their palette in use.
     GifFrames(int width, int height, int colours);
 
-    [[nodiscard]] AVCodecParameters& Parameters() { return *parameters_; }
+    [[nodiscard]] const AVCodecParameters& Parameters() const { return *parameters_; }
     // Encodes one picture (null: the end, which has nothing left to give) into the sink.
     void Send(const AVFrame* picture, const PacketSink& sink);
 

@@ -105,37 +105,37 @@ struct VideoSetup {
     bool globalHeader;
 };
 
+StreamEncoder X264Encoder(const VideoSetup& setup) {
+    return StreamEncoder(
+        setup.codecs.video,
+        [&](AVCodecContext& c) {
+            c.width = setup.width;
+            c.height = setup.height;
+            c.time_base = setup.timeBase;
+            c.framerate = {setup.options.fps, 1};
+            DescribeYuvColours(c);
+        },
+        setup.codecs.videoOptions, setup.globalHeader);
+}
+
 // Makes the pictures' encoder and adds its stream; the stream's index.
 int AddVideo(std::optional<PictureEncoder>& encoder, const VideoSetup& setup, MediaOutput& output) {
-    const Options& options = setup.options;
-    switch (options.container) {
-    case Container::Mp4:
-        return output.AddStream(
-            std::get<StreamEncoder>(encoder.emplace(
-                                        std::in_place_type<StreamEncoder>, setup.codecs.video,
-                                        [&](AVCodecContext& c) {
-                                            c.width = setup.width;
-                                            c.height = setup.height;
-                                            c.time_base = setup.timeBase;
-                                            c.framerate = {options.fps, 1};
-                                            DescribeYuvColours(c);
-                                        },
-                                        setup.codecs.videoOptions, setup.globalHeader))
-                .Context());
-    case Container::WebM:
-        return output.AddStream(
-            std::get<Vp9Encoder>(encoder.emplace(std::in_place_type<Vp9Encoder>, setup.width,
-                                                 setup.height, options.fps))
-                .Parameters(),
-            setup.timeBase);
+    switch (setup.options.container) {
+    case Container::Mp4: {
+        const auto& x264 = std::get<StreamEncoder>(encoder.emplace(X264Encoder(setup)));
+        return output.AddStream(x264.Context());
+    }
+    case Container::WebM: {
+        const auto& vp9 = std::get<Vp9Encoder>(encoder.emplace(
+            std::in_place_type<Vp9Encoder>, setup.width, setup.height, setup.options.fps));
+        return output.AddStream(vp9.Parameters(), setup.timeBase);
+    }
     case Container::Gif:
         break;
     }
-    return output.AddStream(
-        std::get<GifFrames>(encoder.emplace(std::in_place_type<GifFrames>, setup.width,
-                                            setup.height, setup.colours))
-            .Parameters(),
-        setup.timeBase);
+    const auto& gif = std::get<GifFrames>(
+        encoder.emplace(std::in_place_type<GifFrames>, setup.width, setup.height, setup.colours));
+    return output.AddStream(gif.Parameters(), setup.timeBase);
 }
 
 // The tune, rendered and encoded as it comes after `silence` samples, to exactly `total`.

@@ -22,8 +22,9 @@ constexpr int KeyFrameInterval = 1000;
 constexpr int Threads = 4;
 constexpr int TileColumnsLog2 = 2;
 
-// Frames refer to the last one alone: a copied block is then the picture just shown, never an
-// older golden frame that a flake has since left.
+// Frames refer to the last one alone. Searching the golden frame as well takes a third more time
+// for a tenth less size, and at speed 7 libvpx then copied still blocks from a golden frame
+// that flakes had since left.
 constexpr vpx_enc_frame_flags_t LastFrameOnly =
     VP8_EFLAG_NO_REF_GF | VP8_EFLAG_NO_REF_ARF | VP8_EFLAG_NO_UPD_GF | VP8_EFLAG_NO_UPD_ARF;
 

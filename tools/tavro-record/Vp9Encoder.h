@@ -15,7 +15,7 @@ namespace tavrorecord {
 // stands still. Between two pictures only the blocks a flake crossed change; every other
 // 16x16 block is marked inactive, and libvpx codes it as a copy of the last frame without
 // searching it. That halves the encoder's time and keeps the file below x264's for the same
-// pictures. Only the last frame is ever referred to, so what is copied is what was just shown.
+// pictures.
 class Vp9Encoder {
 public:
     // yuv420p pictures of that size, as YuvPictures makes them, `fps` a second. Throws

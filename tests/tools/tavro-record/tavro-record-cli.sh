@@ -3,7 +3,8 @@
 # Runs tavro-record as a user would, one group of cases per call:
 #   formats  what ffprobe sees in each format: streams, size, rate, duration, fast start
 #   frames   decoded frames against tavro-snow's surface at the matching step
-#   sound    the sound is the tune as the offline render sounds it; none with --no-music
+#   sound    the sound is the tune as the offline render sounds it, its start in a shorter
+#            recording; none with --no-music
 #   outputs  usage errors, unwritable places, full disks and interrupts leave no file; the
 #            file grows while the frames are made, and a full disk stops the run at once
 # usage: tavro-record-cli.sh GROUP TAVRO-RECORD TAVRO-SNOW TUNE-MATCH SHORT-TUNE.mid
@@ -120,11 +121,13 @@ frames() {
     # A video keeps it within what the codec loses: 40 dB at least once halved, while the
     # surface two steps off is well below (the test can tell them apart).
     run 0 "MP4" --seed 11 --seconds 1.2 --no-music "$work/v.mp4"
-    run 0 "WebM" --seed 11 --seconds 1.2 --no-music "$work/v.webm"
+    # The WebM copies what stood still from the frame before: eight seconds show that nothing
+    # stale builds up.
+    run 0 "WebM" --seed 11 --seconds 8.2 --no-music "$work/v.webm"
     run 0 "MP4 at 30 a second" --seed 11 --seconds 1.2 --fps 30 --no-music "$work/w.mp4"
     run 0 "MP4 with a message" --seed 11 --seconds 1.2 --no-music --message "$message" \
         "$work/m.mp4"
-    for entry in "v.mp4 55 110" "v.webm 55 110" "w.mp4 31 103" "m.mp4 55 110 --message"; do
+    for entry in "v.mp4 55 110" "v.webm 55 110" "v.webm 400 800" "w.mp4 31 103" "m.mp4 55 110 --message"; do
         read -r file n ticks with <<<"$entry"
         frame "$work/$file" "$n" scale=585:441:flags=area "$work/got.png"
         surface 11 "$ticks" "$work/want.png" ${with:+"$with" "$message"}
@@ -150,6 +153,12 @@ sound() {
         # The comparison tells tunes apart: the bundled tune does not match this recording.
         "$match" "$(dirname "$record")/music.mid" "$work/decoded.f32" >"$work/match" &&
             fail "$file: the bundled tune matched the short one: $(cat "$work/match")"
+        # A recording shorter than the tune holds its start, up to the recording's end.
+        run 0 "$file, shorter than the tune" --seed 5 --seconds 0.6 "$work/part-$file"
+        ffmpeg -v error -y -i "$work/part-$file" -map 0:a -f f32le -ar 48000 -ac 2 \
+            "$work/decoded.f32" || fail "part-$file: no sound to decode"
+        "$match" "$work/short/music.mid" "$work/decoded.f32" >"$work/match" ||
+            fail "part-$file: the sound is not the tune's start: $(cat "$work/match")"
         run 0 "$file without music" --seed 5 --no-music "$work/quiet-$file"
         [ -z "$(probe "$work/quiet-$file" stream=codec_type | grep audio)" ] ||
             fail "$file: --no-music still has a sound stream"
