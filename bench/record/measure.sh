@@ -4,7 +4,8 @@
 # size, wall time (speed as recorded seconds per wall second) and peak memory (/usr/bin/time),
 # each the median of RUNS runs, as the machine is shared.
 #   MP4   the default recording of the whole tune, against `ffmpeg` with x264 medium CRF 18
-#   WebM  20 s, against `ffmpeg` with libvpx-vp9 good quality (CRF 32), its sound copied
+#   WebM  20 s, against `ffmpeg` with libvpx-vp9 good quality (CRF 32), its sound copied; and
+#         the whole tune, to set beside its MP4
 #   GIF   the default 10 s
 # The stock encoders read the recorder's own exact pictures (a GIF of the same frames, which
 # they must also decode: that decoding is timed apart) and copy its sound.
@@ -55,6 +56,7 @@ echo "WebM, 20 s:"
 measure "tavro-record" 20 part.webm "$record" --seed 1 --seconds 20 part.webm
 [ -z "$old" ] || measure "old tavro-record" 20 old.webm "$old/tools/tavro-record/tavro-record" --seed 1 --seconds 20 old.webm
 measure "tavro-record MP4 of the same length" 20 part.mp4 "$record" --seed 1 --seconds 20 part.mp4
+measure "tavro-record, the whole tune (its MP4 above)" "$length" full.webm "$record" --seed 1 full.webm
 "$record" --seed 1 --seconds 20 part.gif
 measure "ffmpeg libvpx-vp9 good CRF 32, sound copied" 20 stock.webm \
     ffmpeg -v error -y -i part.gif -i part.webm -map 0:v -map 1:a -c:v libvpx-vp9 -deadline good \
