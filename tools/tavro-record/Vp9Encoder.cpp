@@ -128,7 +128,8 @@ Vp9Encoder::~Vp9Encoder() = default;
 
 void Vp9Encoder::Send(const AVFrame* picture, const PacketSink& sink) {
     if (picture == nullptr) {
-        Encode(nullptr, 0, sink);
+        while (Encode(nullptr, 0, sink) > 0) {
+        }
         return;
     }
     vpx_image_t image;
@@ -179,11 +180,12 @@ void Vp9Encoder::MarkChanges(const AVFrame& picture) {
     }
 }
 
-void Vp9Encoder::Encode(vpx_image_t* image, std::int64_t pts, const PacketSink& sink,
-                        vpx_enc_frame_flags_t flags) {
+int Vp9Encoder::Encode(vpx_image_t* image, std::int64_t pts, const PacketSink& sink,
+                       vpx_enc_frame_flags_t flags) {
     if (vpx_codec_encode(&codec_->context, image, pts, 1, flags, VPX_DL_REALTIME) != VPX_CODEC_OK) {
         codec_->Fail("cannot encode");
     }
+    int packets = 0;
     vpx_codec_iter_t at = nullptr;
     while (const vpx_codec_cx_pkt_t* made = vpx_codec_get_cx_data(&codec_->context, &at)) {
         if (made->kind != VPX_CODEC_CX_FRAME_PKT) {
@@ -199,7 +201,9 @@ void Vp9Encoder::Encode(vpx_image_t* image, std::int64_t pts, const PacketSink& 
         }
         sink(*packet_);
         av_packet_unref(packet_.get());
+        ++packets;
     }
+    return packets;
 }
 
 } // namespace tavrorecord

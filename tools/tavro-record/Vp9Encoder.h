@@ -32,8 +32,9 @@ public:
 
 private:
     void MarkChanges(const AVFrame& picture);
-    void Encode(vpx_image_t* image, std::int64_t pts, const PacketSink& sink,
-                vpx_enc_frame_flags_t flags = 0);
+    // Encodes the image (null: what libvpx still holds); how many packets came out.
+    int Encode(vpx_image_t* image, std::int64_t pts, const PacketSink& sink,
+               vpx_enc_frame_flags_t flags = 0);
 
     struct Codec; // libvpx's encoder, destroyed once opened
     ParametersPtr parameters_;
