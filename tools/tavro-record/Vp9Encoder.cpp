@@ -90,7 +90,6 @@ Vp9Encoder::Vp9Encoder(int width, int height, int fps)
     config.g_threads = Threads;
     config.g_lag_in_frames = 0;
     config.rc_end_usage = VPX_Q;
-    config.rc_target_bitrate = 0;
     // Key frames at that fixed interval alone (none on a guess at a scene cut), and asked for.
     config.kf_min_dist = config.kf_max_dist = KeyFrameInterval;
     if (vpx_codec_enc_init(&codec_->context, vpx_codec_vp9_cx(), &config, 0) != VPX_CODEC_OK) {

@@ -14,8 +14,8 @@ namespace tavrorecord {
 // VP9 through libvpx itself rather than FFmpeg's wrapper, which cannot tell the encoder what
 // stands still. Between two pictures only the blocks a flake crossed change; every other
 // 16x16 block is marked inactive, and libvpx codes it as a copy of the last frame without
-// searching it. That halves the encoder's time and keeps the file below x264's for the same
-// pictures.
+// searching it. That takes two fifths off the encoder's time and keeps the video smaller than
+// x264's of the same pictures.
 class Vp9Encoder {
 public:
     // yuv420p pictures of that size, as YuvPictures makes them, `fps` a second. Throws
@@ -36,7 +36,7 @@ private:
     int Encode(vpx_image_t* image, std::int64_t pts, const PacketSink& sink,
                vpx_enc_frame_flags_t flags = 0);
 
-    struct Codec; // libvpx's encoder, destroyed once opened
+    struct Codec; // libvpx's encoder, destroyed if it was opened
     ParametersPtr parameters_;
     std::unique_ptr<Codec> codec_;
     std::int64_t frames_ = 0;
