@@ -28,26 +28,6 @@ constexpr int TileColumnsLog2 = 2;
 constexpr vpx_enc_frame_flags_t LastFrameOnly =
     VP8_EFLAG_NO_REF_GF | VP8_EFLAG_NO_REF_ARF | VP8_EFLAG_NO_UPD_GF | VP8_EFLAG_NO_UPD_ARF;
 
-// Whether the runs differ, a word at a time: a block is a run of 16 or 8 bytes of a line.
-bool Differ(const std::uint8_t* a, const std::uint8_t* b, int length) {
-    int i = 0;
-    for (; i + 8 <= length; i += 8) {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) {
-            return true;
-        }
-    }
-    for (; i < length; ++i) {
-        if (a[i] != b[i]) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 struct Vp9Encoder::Codec {
@@ -139,7 +119,7 @@ void Vp9Encoder::Send(const AVFrame* picture, const PacketSink& sink) {
         image.stride[plane] = picture->linesize[plane];
     }
     vpx_enc_frame_flags_t flags = VPX_EFLAG_FORCE_KF;
-    if (last_ && frames_ % KeyFrameInterval != 0) {
+    if (frames_ % KeyFrameInterval != 0) { // so there is a last picture to compare with
         flags = LastFrameOnly;
         MarkChanges(*picture);
         vpx_active_map_t map{changed_.data(), static_cast<unsigned>(blockRows_),
@@ -171,7 +151,8 @@ void Vp9Encoder::MarkChanges(const AVFrame& picture) {
             }
             std::uint8_t* row = changed_.data() + std::ptrdiff_t{y / block} * blockColumns_;
             for (int x = 0, column = 0; x < width; x += block, ++column) {
-                if (row[column] == 0 && Differ(now + x, before + x, std::min(block, width - x))) {
+                const auto length = static_cast<std::size_t>(std::min(block, width - x));
+                if (row[column] == 0 && std::memcmp(now + x, before + x, length) != 0) {
                     row[column] = 1;
                 }
             }
