@@ -155,6 +155,10 @@ e2e_start_pipewire() {
     e2e_track $!
     pipewire-pulse >"$E2E_WORK/pipewire-pulse.log" 2>&1 &
     e2e_track $!
+    # No client before its socket is there: a client makes the runtime's pulse folder too, and
+    # pipewire-pulse fails to start when that folder appears between its look and its mkdir.
+    e2e_poll 20 test -S "$XDG_RUNTIME_DIR/pulse/native" ||
+        e2e_fail "pipewire-pulse did not start: $(tail -5 "$E2E_WORK/pipewire-pulse.log")"
     e2e_poll 20 e2e_sound_server_answers ||
         e2e_fail "pipewire-pulse did not start: $(tail -5 "$E2E_WORK/pipewire-pulse.log")"
     pactl load-module module-null-sink sink_name=nullsink >/dev/null ||
