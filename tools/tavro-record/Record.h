@@ -3,20 +3,11 @@
 
 #include "Options.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace tavrorecord {
-
-// The recording's sample rate: what Opus takes, and AAC's usual one.
-inline constexpr int SampleRate = 48000;
-
-// Frame k shows the surface after round(k * 100 / fps) steps, as the snow steps 100 times a
-// second; its sound ends at round(k * SampleRate / fps).
-[[nodiscard]] std::uint64_t StepsAt(std::uint64_t frame, int fps);
-[[nodiscard]] std::int64_t SamplesAt(std::uint64_t frame, int fps);
 
 // Runs the greeting on the headless backend and records it into the file at `path`, in the
 // container of the options: by default the tune's length and 2 s (10 s for a GIF). One program

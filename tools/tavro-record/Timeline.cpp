@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "Timeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrorecord {
+namespace {
+
+constexpr double GifSeconds = 10;
+constexpr double SecondsAfterTune = 2;
+
+} // namespace
+
+std::uint64_t StepsAt(std::uint64_t frame, int fps) {
+    const auto f = static_cast<std::uint64_t>(fps);
+    return (frame * 200 + f) / (2 * f);
+}
+
+std::int64_t SamplesAt(std::uint64_t frame, int fps) {
+    const auto f = static_cast<std::uint64_t>(fps);
+    return static_cast<std::int64_t>((frame * 2 * SampleRate + f) / (2 * f));
+}
+
+std::uint64_t FrameCount(const Options& options, std::int64_t tuneLengthMs) {
+    const double seconds = options.seconds ? *options.seconds
+                           : options.container == Container::Gif
+                               ? GifSeconds
+                               : static_cast<double>(tuneLengthMs) / 1000 + SecondsAfterTune;
+    return static_cast<std::uint64_t>(
+        std::max(1.0, std::round(seconds * static_cast<double>(options.fps))));
+}
+
+} // namespace tavrorecord
