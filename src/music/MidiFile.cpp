@@ -90,13 +90,15 @@ MidiReadResult ReadMidiFile(std::span<const std::uint8_t> bytes) {
     std::vector<TempoChange> tempoChanges;
     std::array<std::uint32_t, 16> firstNote = TrackWalk::Unset();
     std::array<std::uint32_t, 16> firstProgram = TrackWalk::Unset();
-    while (!cursor.AtEnd()) {
+    // Whatever follows the last announced track is never read, as by every player: files
+    // often end with a stray newline or padding, shorter than a chunk header or not.
+    while (tune.tracks.size() < trackCount && !cursor.AtEnd()) {
         const std::size_t offset = cursor.Offset() + ChunkHeaderSize;
         const auto chunk = NextChunk(cursor);
         if (!chunk) {
             return Refused(Refusal::ChunkPastEnd);
         }
-        if (chunk->type != TrackType || tune.tracks.size() == trackCount) {
+        if (chunk->type != TrackType) {
             continue;
         }
         TrackWalk walk = WalkTrack(chunk->data);

@@ -40,8 +40,8 @@ struct MidiReadResult {
 inline constexpr std::int64_t MaxLengthMs = 24LL * 60 * 60 * 1000;
 
 // Validates bytes as a Standard MIDI File and measures it. All tracks play together, as a
-// synthesiser plays them, whatever the format; chunks of other types are skipped, and so
-// are "MTrk" chunks beyond the announced count, which no player reads.
+// synthesiser plays them, whatever the format; chunks of other types are skipped, and
+// nothing after the last announced track is read, as no player reads it.
 [[nodiscard]] MidiReadResult ReadMidiFile(std::span<const std::uint8_t> bytes);
 
 } // namespace midi

@@ -100,10 +100,11 @@ TEST(MidiFile, DamagedFilesAreRefused) {
         {"23 frames a second", File(0, 0xE928, {Track({})}), Refusal::BadDivision},
         {"no ticks per frame", File(0, 0xE700, {Track({})}), Refusal::BadDivision},
         {"chunk length past the end", pastEnd, Refusal::ChunkPastEnd},
-        {"chunk header cut off",
+        {"second track's header cut off",
          [&] {
              Bytes file = File(1, Ppq96, {Track({})});
-             Append(file, {'X', 'Y'});
+             file[11] = 2;
+             Append(file, {'M', 'T', 'r'});
              return file;
          }(),
          Refusal::ChunkPastEnd},
@@ -193,6 +194,29 @@ TEST(MidiFile, ToleratesWhatPlayersSkip) {
     EXPECT_EQ(result.tune.tracks[0].offset, 16u + 11u + 8u);
     EXPECT_EQ(result.tune.tracks[0].size, NoteTrackEvents().size() + 4);
     EXPECT_EQ(result.tune.endTick, 96u);
+}
+
+TEST(MidiFile, IgnoresAnythingAfterTheLastAnnouncedTrack) {
+    const Bytes tune = File(1, Ppq96, {Track(NoteTrackEvents())});
+    const std::vector<std::pair<const char*, Bytes>> tails = {
+        {"a newline", {'\n'}},
+        {"1 zero byte", Bytes(1, 0)},
+        {"7 zero bytes", Bytes(7, 0)},
+        {"8 zero bytes", Bytes(8, 0)},
+        {"9 zero bytes", Bytes(9, 0)},
+        {"1000 zero bytes", Bytes(1000, 0)},
+        {"a track cut off", {'M', 'T', 'r', 'k', 0x00, 0x00, 0x01, 0x00, 0x00, 0x90}},
+        {"a bad track", Chunk("MTrk", {0x00, 0xF8, 0x00})},
+    };
+    for (const auto& [what, tail] : tails) {
+        Bytes file = tune;
+        Append(file, tail);
+        const auto result = ReadMidiFile(file);
+        ASSERT_EQ(result.refusal, Refusal::None) << what;
+        ASSERT_EQ(result.tune.tracks.size(), 1u) << what;
+        EXPECT_EQ(result.tune.tracks[0].offset, 22u) << what;
+        EXPECT_EQ(result.tune.endTick, 96u) << what;
+    }
 }
 
 TEST(MidiFile, WalksRunningStatusSysexAndMeta) {
