@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace cli {
 namespace {
@@ -13,8 +14,18 @@ enum class Request { Help, Version };
 
 } // namespace
 
+Option WithValue(std::string_view name, OptionAction take) {
+    return {.name = name, .takesValue = true, .take = std::move(take)};
+}
+
+Option Flag(std::string_view name, const std::function<void()>& set) {
+    return {.name = name, .takesValue = false, .take = [set](std::string_view, const std::string&) {
+                set();
+            }};
+}
+
 void ReadArguments(const std::vector<std::string>& args, std::span<const Option> options,
-                   const OptionHandler& onOption, const OperandHandler& onOperand) {
+                   const OperandHandler& onOperand) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -43,11 +54,11 @@ void ReadArguments(const std::vector<std::string>& args, std::span<const Option>
             if (equals != std::string::npos) {
                 throw UsageError(std::string(name) + " takes no value");
             }
-            onOption(name, {});
+            option->take(name, {});
         } else if (equals != std::string::npos) {
-            onOption(name, arg.substr(equals + 1));
+            option->take(name, arg.substr(equals + 1));
         } else if (i + 1 < args.size()) {
-            onOption(name, args[++i]);
+            option->take(name, args[++i]);
         } else {
             throw UsageError(std::string(name) + " needs a value");
         }
@@ -57,9 +68,7 @@ void ReadArguments(const std::vector<std::string>& args, std::span<const Option>
 std::vector<std::string> ReadOperands(const std::vector<std::string>& args, std::size_t least,
                                       std::size_t most) {
     std::vector<std::string> operands;
-    ReadArguments(
-        args, {}, [](std::string_view, const std::string&) {},
-        [&](const std::string& operand) { operands.push_back(operand); });
+    ReadArguments(args, {}, [&](const std::string& operand) { operands.push_back(operand); });
     if (operands.size() < least || operands.size() > most) {
         const std::string wanted = most == AnyNumber ? "at least " + std::to_string(least)
                                    : least == most

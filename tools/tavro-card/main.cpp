@@ -16,22 +16,17 @@
 namespace {
 
 constexpr cli::Tool Tool{"tavro-card", "usage: tavro-card --message TEXT [--page PAGE] OUT.html"};
-constexpr cli::Option Options[] = {{"--message", true}, {"--page", true}};
 
 void Run(const std::vector<std::string>& args) {
     std::optional<std::string> text;
     std::filesystem::path page = TAVRO_INSTALLED_PAGE;
     std::vector<std::string> outputs;
-    cli::ReadArguments(
-        args, Options,
-        [&](std::string_view name, const std::string& value) {
-            if (name == "--message") {
-                text = value;
-            } else {
-                page = value;
-            }
-        },
-        [&](const std::string& operand) { outputs.push_back(operand); });
+    const cli::Option options[] = {
+        cli::WithValue("--message", cli::Into(text)),
+        cli::WithValue("--page", cli::Into(page)),
+    };
+    cli::ReadArguments(args, options,
+                       [&](const std::string& operand) { outputs.push_back(operand); });
     if (!text) {
         throw cli::UsageError("--message TEXT is needed: the card's message");
     }

@@ -12,9 +12,6 @@
 namespace tavrorecord {
 namespace {
 
-constexpr cli::Option Known[] = {{"--seed", true}, {"--seconds", true}, {"--scale", true},
-                                 {"--fps", true},  {"--no-music"},      {"--message", true}};
-
 Container ContainerOf(const std::string& out) {
     std::string extension = std::filesystem::path(out).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -36,30 +33,30 @@ Container ContainerOf(const std::string& out) {
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
     std::optional<std::string> out;
-    const auto onOption = [&](std::string_view name, const std::string& value) {
-        if (name == "--no-music") {
-            options.music = false;
-        } else if (name == "--seed") {
-            options.seed = cli::ParseNumberOr<cli::UsageError>(
-                value, std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max(), name);
-        } else if (name == "--seconds") {
-            options.seconds = cli::ParseNumber<double>(value, 0, MaxSeconds);
-            if (!options.seconds || *options.seconds <= 0) {
-                throw cli::UsageError("--seconds wants a number above 0, at most 86400");
-            }
-        } else if (name == "--message") {
-            try {
-                options.message = message::ReadMessage(value);
-            } catch (const message::MessageError& e) {
-                throw cli::UsageError(e.what());
-            }
-        } else if (name == "--scale") {
-            options.scale = cli::ParseNumberOr<cli::UsageError>(value, 1, MaxScale, name);
-        } else {
-            options.fps = cli::ParseNumberOr<cli::UsageError>(value, 1, MaxFps, name);
-        }
+    const cli::Option known[] = {
+        cli::WithValue("--seed", cli::NumberInto(options.seed, std::uint32_t{0},
+                                                 std::numeric_limits<std::uint32_t>::max())),
+        cli::WithValue("--seconds",
+                       [&](std::string_view, const std::string& value) {
+                           options.seconds = cli::ParseNumber<double>(value, 0, MaxSeconds);
+                           if (!options.seconds || *options.seconds <= 0) {
+                               throw cli::UsageError(
+                                   "--seconds wants a number above 0, at most 86400");
+                           }
+                       }),
+        cli::WithValue("--scale", cli::NumberInto(options.scale, 1, MaxScale)),
+        cli::WithValue("--fps", cli::NumberInto(options.fps, 1, MaxFps)),
+        cli::Flag("--no-music", [&] { options.music = false; }),
+        cli::WithValue("--message",
+                       [&](std::string_view, const std::string& value) {
+                           try {
+                               options.message = message::ReadMessage(value);
+                           } catch (const message::MessageError& e) {
+                               throw cli::UsageError(e.what());
+                           }
+                       }),
     };
-    cli::ReadArguments(args, Known, onOption, [&](const std::string& operand) {
+    cli::ReadArguments(args, known, [&](const std::string& operand) {
         if (out) {
             throw cli::UsageError("one OUT only, not also " + operand);
         }

@@ -12,10 +12,6 @@ constexpr std::int32_t MaxSurfaceSide = 8192; // keeps the in-memory surface und
 constexpr std::int32_t MaxOuterSide = 65535;  // the seeding tries the whole outer area
 constexpr std::uint64_t MaxTicks = std::uint64_t{1} << 40;
 
-constexpr cli::Option Known[] = {{"--size", true},   {"--outer", true},    {"--background", true},
-                                 {"--seed", true},   {"--ticks", true},    {"--out", true},
-                                 {"--flakes", true}, {"--no-snow", false}, {"--message", true}};
-
 Size ParseSize(std::string_view option, std::string_view text, std::int32_t maxSide) {
     const auto x = text.find('x');
     if (x != std::string_view::npos) {
@@ -33,30 +29,25 @@ Size ParseSize(std::string_view option, std::string_view text, std::int32_t maxS
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
-    const auto onOption = [&](std::string_view name, const std::string& value) {
-        if (name == "--no-snow") {
-            options.noSnow = true;
-        } else if (name == "--size") {
-            options.size = ParseSize(name, value, MaxSurfaceSide);
-        } else if (name == "--outer") {
-            options.outer = ParseSize(name, value, MaxOuterSide);
-        } else if (name == "--background") {
-            options.background = value;
-        } else if (name == "--seed") {
-            options.seed = cli::ParseNumberOr<cli::UsageError>(
-                value, std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max(), name);
-        } else if (name == "--ticks") {
-            options.ticks =
-                cli::ParseNumberOr<cli::UsageError>(value, std::uint64_t{0}, MaxTicks, name);
-        } else if (name == "--out") {
-            options.out = value;
-        } else if (name == "--message") {
-            options.message = value;
-        } else {
-            options.flakes = value;
-        }
+    const cli::Option known[] = {
+        cli::WithValue("--size",
+                       [&](std::string_view name, const std::string& value) {
+                           options.size = ParseSize(name, value, MaxSurfaceSide);
+                       }),
+        cli::WithValue("--outer",
+                       [&](std::string_view name, const std::string& value) {
+                           options.outer = ParseSize(name, value, MaxOuterSide);
+                       }),
+        cli::WithValue("--background", cli::Into(options.background)),
+        cli::WithValue("--seed", cli::NumberInto(options.seed, std::uint32_t{0},
+                                                 std::numeric_limits<std::uint32_t>::max())),
+        cli::WithValue("--ticks", cli::NumberInto(options.ticks, std::uint64_t{0}, MaxTicks)),
+        cli::WithValue("--out", cli::Into(options.out)),
+        cli::WithValue("--flakes", cli::Into(options.flakes)),
+        cli::Flag("--no-snow", [&] { options.noSnow = true; }),
+        cli::WithValue("--message", cli::Into(options.message)),
     };
-    cli::ReadArguments(args, Known, onOption, [](const std::string& operand) {
+    cli::ReadArguments(args, known, [](const std::string& operand) {
         throw cli::UsageError("unexpected argument " + operand);
     });
     if (!options.out && !options.flakes) {

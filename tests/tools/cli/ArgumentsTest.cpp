@@ -9,17 +9,18 @@
 
 namespace {
 
-constexpr cli::Option Options[] = {{"--seed", true}, {"--quiet", false}};
-
-// What the reader handed on, one "name=value" or "[operand]" an entry.
+// What the reader did, one "name=value", "quiet" or "[operand]" an entry.
 std::vector<std::string> Read(const std::vector<std::string>& args) {
     std::vector<std::string> seen;
-    cli::ReadArguments(
-        args, Options,
-        [&](std::string_view name, const std::string& value) {
-            seen.push_back(std::string(name) + "=" + value);
-        },
-        [&](const std::string& operand) { seen.push_back("[" + operand + "]"); });
+    const cli::Option options[] = {
+        cli::WithValue("--seed",
+                       [&](std::string_view name, const std::string& value) {
+                           seen.push_back(std::string(name) + "=" + value);
+                       }),
+        cli::Flag("--quiet", [&] { seen.emplace_back("quiet"); }),
+    };
+    cli::ReadArguments(args, options,
+                       [&](const std::string& operand) { seen.push_back("[" + operand + "]"); });
     return seen;
 }
 
@@ -31,14 +32,14 @@ TEST(ReadArguments, HandsOnOptionsAndOperandsInOrder) {
     const Case cases[] = {
         {{}, {}},
         {{"--seed", "5", "out"}, {"--seed=5", "[out]"}},
-        {{"a", "--quiet", "b"}, {"[a]", "--quiet=", "[b]"}},
+        {{"a", "--quiet", "b"}, {"[a]", "quiet", "[b]"}},
         {{"--seed=7"}, {"--seed=7"}},
         {{"--seed="}, {"--seed="}},
         {{"--seed", "-1"}, {"--seed=-1"}}, // a value may start with a dash
         {{"--seed", "--quiet"}, {"--seed=--quiet"}},
         {{"-"}, {"[-]"}},
         {{"--", "--seed", "-x", "--"}, {"[--seed]", "[-x]", "[--]"}},
-        {{"--quiet", "--", "--help"}, {"--quiet=", "[--help]"}},
+        {{"--quiet", "--", "--help"}, {"quiet", "[--help]"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Read(c.args), c.seen) << c.args.size() << " arguments";

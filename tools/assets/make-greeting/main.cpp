@@ -20,7 +20,6 @@ namespace {
 
 constexpr cli::Tool Tool{"make-greeting",
                          "usage: make-greeting SCENE.png OUT.bmp [--preview PREVIEW.png]"};
-constexpr cli::Option Options[] = {{"--preview", true}};
 constexpr int PreviewZoom = 3;
 
 struct Arguments {
@@ -32,9 +31,9 @@ struct Arguments {
 Arguments Parse(const std::vector<std::string>& args) {
     Arguments result;
     std::vector<std::string> paths;
-    cli::ReadArguments(
-        args, Options, [&](std::string_view, const std::string& value) { result.preview = value; },
-        [&](const std::string& operand) { paths.push_back(operand); });
+    const cli::Option options[] = {cli::WithValue("--preview", cli::Into(result.preview))};
+    cli::ReadArguments(args, options,
+                       [&](const std::string& operand) { paths.push_back(operand); });
     if (paths.size() != 2) {
         throw cli::UsageError("expected a scene and an output");
     }

@@ -22,7 +22,6 @@ namespace {
 
 constexpr cli::Tool Tool{"embed",
                          "usage: embed INPUT OUTPUT HEADER NAMESPACE::FUNCTION [--graphic CLASS]"};
-constexpr cli::Option Options[] = {{"--graphic", true}};
 
 struct Arguments {
     std::filesystem::path input;
@@ -36,10 +35,9 @@ struct Arguments {
 Arguments Parse(const std::vector<std::string>& args) {
     Arguments parsed;
     std::vector<std::string> operands;
-    cli::ReadArguments(
-        args, Options,
-        [&](std::string_view, const std::string& value) { parsed.graphicClass = value; },
-        [&](const std::string& operand) { operands.push_back(operand); });
+    const cli::Option options[] = {cli::WithValue("--graphic", cli::Into(parsed.graphicClass))};
+    cli::ReadArguments(args, options,
+                       [&](const std::string& operand) { operands.push_back(operand); });
     if (operands.size() != 4) {
         throw cli::UsageError("expected four arguments");
     }
