@@ -2,6 +2,7 @@
 #include "GifFrames.h"
 
 #include "GifLzw.h"
+#include "cli/LittleEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -17,11 +18,6 @@ int TableBits(int entries) {
         ++bits;
     }
     return bits;
-}
-
-void PutShort(std::vector<std::uint8_t>& out, int value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(value >> 8 & 0xFF));
 }
 
 // FFmpeg's palette entries are 0xAARRGGBB.
@@ -40,19 +36,19 @@ void PutControl(std::vector<std::uint8_t>& out, std::optional<int> transparent) 
     const std::array<std::uint8_t, 4> start{
         0x21, 0xF9, 0x04, static_cast<std::uint8_t>(1 << 2 | (transparent ? 1 : 0))};
     out.insert(out.end(), start.begin(), start.end());
-    PutShort(out, 0);
+    cli::LittleEndianWriter(out).U16(0);
     out.push_back(static_cast<std::uint8_t>(transparent.value_or(0)));
     out.push_back(0);
 }
 
 void PutDescriptor(std::vector<std::uint8_t>& out, int x, int y, int width, int height,
                    std::optional<int> localBits) {
-    out.push_back(0x2C);
-    PutShort(out, x);
-    PutShort(out, y);
-    PutShort(out, width);
-    PutShort(out, height);
-    out.push_back(localBits ? static_cast<std::uint8_t>(0x80 | (*localBits - 1)) : 0);
+    cli::LittleEndianWriter put(out);
+    put.U8(0x2C);
+    for (const int field : {x, y, width, height}) {
+        put.U16(static_cast<std::uint32_t>(field));
+    }
+    put.U8(localBits ? static_cast<std::uint32_t>(0x80 | (*localBits - 1)) : 0);
 }
 
 } // namespace
@@ -98,10 +94,10 @@ void GifFrames::Send(const AVFrame* picture, const PacketSink& sink) {
 }
 
 void GifFrames::Header(const AVFrame& picture) {
-    const std::array<std::uint8_t, 6> signature{'G', 'I', 'F', '8', '9', 'a'};
-    bytes_.insert(bytes_.end(), signature.begin(), signature.end());
-    PutShort(bytes_, width_);
-    PutShort(bytes_, height_);
+    cli::LittleEndianWriter put(bytes_);
+    put.Text("GIF89a");
+    put.U16(static_cast<std::uint32_t>(width_));
+    put.U16(static_cast<std::uint32_t>(height_));
     bytes_.push_back(static_cast<std::uint8_t>(0x80 | 0x70 | (globalBits_ - 1)));
     bytes_.push_back(0); // background: the first colour
     bytes_.push_back(0); // square pixels

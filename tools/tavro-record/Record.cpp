@@ -40,8 +40,8 @@ void RecordProgram(const Options& options, const ProgramTune& tune,
     const CanvasPixels pixels{canvas.Bits(), canvas.Width(), canvas.Height(), canvas.Stride()};
     MediaOutput output(codecs.muxer, path);
     const SurfaceColours colours(pixels);
-    // A GIF counts its delays in hundredths of a second: one a snow step.
-    const AVRational videoTimeBase = gif ? AVRational{1, 100} : AVRational{1, options.fps};
+    // A GIF's pictures are timed in snow steps, each shown until the next step that changed it.
+    const AVRational videoTimeBase = gif ? StepDuration() : AVRational{1, options.fps};
     const VideoSetup setup{.options = options,
                            .codecs = codecs,
                            .width = pixels.width * options.scale,
@@ -59,10 +59,12 @@ void RecordProgram(const Options& options, const ProgramTune& tune,
         audioStream = output.AddStream(audio->Context());
     }
 
-    // The last GIF frame keeps its own delay, not the one before it.
+    // The last GIF frame keeps its own delay, not the one before it, in the hundredths of a
+    // second a GIF counts.
+    const auto lastSteps =
+        static_cast<std::int64_t>(StepsAt(frames, options.fps) - StepsAt(frames - 1, options.fps));
     const std::string gifOptions =
-        "final_delay=" +
-        std::to_string(StepsAt(frames, options.fps) - StepsAt(frames - 1, options.fps));
+        "final_delay=" + std::to_string(av_rescale_q(lastSteps, StepDuration(), {1, 100}));
     output.Open(gif                                   ? gifOptions.c_str()
                 : options.container == Container::Mp4 ? "movflags=+faststart"
                                                       : "");

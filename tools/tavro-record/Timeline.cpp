@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Timeline.h"
 
+#include "Form1Layout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,9 +14,13 @@ constexpr double SecondsAfterTune = 2;
 
 } // namespace
 
+AVRational StepDuration() {
+    return {static_cast<int>(Form1Settings().timerMs), 1000};
+}
+
 std::uint64_t StepsAt(std::uint64_t frame, int fps) {
-    const auto f = static_cast<std::uint64_t>(fps);
-    return (frame * 200 + f) / (2 * f);
+    const auto perStep = static_cast<std::uint64_t>(fps) * Form1Settings().timerMs; // per 1000 s
+    return (frame * 2000 + perStep) / (2 * perStep);
 }
 
 std::int64_t SamplesAt(std::uint64_t frame, int fps) {

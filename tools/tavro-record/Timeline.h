@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Ffmpeg.h"
 #include "Options.h"
 
 #include <cstdint>
@@ -10,8 +11,11 @@ namespace tavrorecord {
 // The recording's sample rate: what Opus takes, and AAC's usual one.
 inline constexpr int SampleRate = 48000;
 
-// Frame k shows the surface after round(k * 100 / fps) steps, as the snow steps 100 times a
-// second; its sound ends at round(k * SampleRate / fps).
+// How long one snow step lasts, in seconds: Timer1's interval.
+[[nodiscard]] AVRational StepDuration();
+
+// Frame k shows the surface after round(k / (fps * StepDuration())) steps; its sound ends at
+// round(k * SampleRate / fps).
 [[nodiscard]] std::uint64_t StepsAt(std::uint64_t frame, int fps);
 [[nodiscard]] std::int64_t SamplesAt(std::uint64_t frame, int fps);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tavro-record: records the greeting (painted window, snow, tune) into a video or a GIF.
 #include "Ffmpeg.h"
+#include "Form1Layout.h"
 #include "Options.h"
 #include "Record.h"
 #include "cli/SafeOutput.h"
@@ -16,7 +17,8 @@ namespace {
 void Run(const tavrorecord::Options& options) {
     // The program reads the tune wherever it finds one, even for a silent recording.
     std::vector<std::filesystem::path> inputs;
-    if (const auto found = music::FindMediaFile("music.mid", music::DefaultMediaFolders())) {
+    if (const auto found =
+            music::FindMediaFile(Form1Settings().tuneFile, music::DefaultMediaFolders())) {
         inputs.push_back(*found);
     }
     cli::SafeOutput output(options.out, inputs);
