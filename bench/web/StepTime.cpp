@@ -4,6 +4,7 @@
 //   build/release/bench/web/step_time     node build/web/bench/web/step_time.js
 // Prints the median over rounds of nanoseconds per step: on the bare surface, and on the
 // window's canvas with the changes taken as the program takes them after every tick.
+#include "Form1Layout.h"
 #include "assets/Assets.h"
 #include "platform/TControlCanvas.h"
 #include "platform/graphics/TPicture.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-constexpr int Width = 585;
-constexpr int Height = 441;
+const int Width = Form1Geometry().client.width;
+const int Height = Form1Geometry().client.height;
 constexpr int StepsPerRound = 2000;
 constexpr int Rounds = 15;
 
@@ -36,7 +37,7 @@ const platform::TBitmap& Picture() {
 
 void Paint(platform::PixelBuffer buffer) {
     platform::PaintWindowRegion(buffer, {0, 0, Width, Height}, {0, 0},
-                                {{0, 8, 585, 441}, &Picture()}, 0);
+                                {Form1Geometry().image1, &Picture()}, 0);
 }
 
 // Seeds with a fixed state, lets the snow settle in a little, then times rounds of steps;
@@ -45,7 +46,7 @@ template <class Surface, class AfterStep>
 double MedianNanosecondsPerStep(Surface& surface, AfterStep afterStep) {
     auto random = snow::RandomSource::WithFixedSeed(12345);
     snow::SnowField field;
-    snow::Seed(field, surface, random, 593, 468);
+    snow::Seed(field, surface, random, Form1Geometry().outer.width, Form1Geometry().outer.height);
     for (int i = 0; i < StepsPerRound; ++i) {
         snow::MoveFlakes(field, surface, random);
         afterStep();

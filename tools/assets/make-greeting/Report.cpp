@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "Report.h"
 
+#include "Form1Layout.h"
+
 #include <algorithm>
 #include <array>
 #include <iomanip>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace greeting {
 namespace {
 
-constexpr int ShownRows = 433;
 constexpr int DarkLimit = 48;
 
 struct ColumnRange {
@@ -53,7 +56,7 @@ int Area(int x0, int x1, int y0, int y1) {
     return (x1 - x0 + 1) * (y1 - y0 + 1);
 }
 
-void Share(std::ostream& out, const char* what, int part, int whole) {
+void Share(std::ostream& out, std::string_view what, int part, int whole) {
     out << what << ": " << std::fixed << std::setprecision(1) << 100.0 * part / whole << " % ("
         << part << " of " << whole << ")\n";
 }
@@ -132,8 +135,11 @@ void PrintReport(std::ostream& out, const IndexedImage& image) {
     const int last = image.width - 1;
     Share(out, "black, whole picture", CountBlack(image, 0, last, 0, image.height - 1),
           Area(0, last, 0, image.height - 1));
-    Share(out, "black, rows 0-432", CountBlack(image, 0, last, 0, ShownRows - 1),
-          Area(0, last, 0, ShownRows - 1));
+    // The rows Image1 shows in the window, the rest cut off below it.
+    const platform::Rect shown = Form1Geometry().image1;
+    const int lastShown = shown.bottom - shown.top - 1;
+    Share(out, "black, rows 0-" + std::to_string(lastShown),
+          CountBlack(image, 0, last, 0, lastShown), Area(0, last, 0, lastShown));
 
     std::set<std::uint8_t> used(image.indices.begin(), image.indices.end());
     out << "palette entries used: " << used.size() << " of 256\n";
