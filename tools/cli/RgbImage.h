@@ -21,6 +21,13 @@ struct RgbImage {
                 static_cast<std::size_t>(x)) *
                3;
     }
+
+    // Appends one pixel given as the platform gives colours, 0x..BBGGRR, red in the lowest byte.
+    void Append(std::uint32_t colour) {
+        rgb.push_back(static_cast<std::uint8_t>(colour));
+        rgb.push_back(static_cast<std::uint8_t>(colour >> 8));
+        rgb.push_back(static_cast<std::uint8_t>(colour >> 16));
+    }
 };
 
 class ImageError : public std::runtime_error {

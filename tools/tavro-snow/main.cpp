@@ -40,10 +40,7 @@ void WriteSurface(cli::SafeOutput& output, const std::string& name, const Pixels
                       static_cast<std::size_t>(pixels.height) * 3);
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width; ++x) {
-            const std::uint32_t c = pixels.rows[y * pixels.stride + x];
-            image.rgb.push_back(static_cast<std::uint8_t>(c));
-            image.rgb.push_back(static_cast<std::uint8_t>(c >> 8));
-            image.rgb.push_back(static_cast<std::uint8_t>(c >> 16));
+            image.Append(pixels.rows[y * pixels.stride + x]);
         }
     }
     cli::WriteImage(output.Stream(), name, image);

@@ -5,7 +5,7 @@
 #include "cli/Numbers.h"
 
 #include <array>
-#include <charconv>
+#include <limits>
 #include <string>
 
 namespace makemidi {
@@ -35,14 +35,13 @@ std::uint8_t ParsePitch(std::string_view text) {
     for (; at < text.size() && (text[at] == '#' || text[at] == 'b'); ++at) {
         semitone += text[at] == '#' ? 1 : -1;
     }
-    int octave = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data() + at, end, octave);
-    if (at == text.size() || error != std::errc{} || stop != end) {
+    const auto octave = cli::ParseNumber(text.substr(at), std::numeric_limits<int>::min(),
+                                         std::numeric_limits<int>::max());
+    if (!octave) {
         throw UnknownPitch(text);
     }
     // Octaves are bounded first so that the note number cannot overflow.
-    const int number = octave < -1 || octave > 9 ? -1 : (octave + 1) * 12 + semitone;
+    const int number = *octave < -1 || *octave > 9 ? -1 : (*octave + 1) * 12 + semitone;
     if (number < 0 || number > 127) {
         throw InputError("pitch '" + std::string(text) + "' is outside the MIDI range C-1 to G9");
     }

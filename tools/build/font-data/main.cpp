@@ -6,11 +6,11 @@
 // have every one, all as wide as each other and at most 16 pixels wide.
 #include "PcfFont.h"
 #include "cli/Arguments.h"
+#include "cli/Numbers.h"
 #include "cli/ReadFile.h"
 #include "cli/SafeOutput.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
@@ -30,14 +30,12 @@ using fontdata::FontError;
 std::vector<char32_t> ParseCharacters(std::string_view list) {
     std::vector<char32_t> characters;
     const auto hex = [](std::string_view text) {
-        unsigned value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-            value > 0x10FFFF) {
+        const auto value = cli::ParseHexNumber<unsigned>(text, 0, 0x10FFFF);
+        if (!value) {
             throw FontError("CHARACTERS wants hexadecimal code points and ranges, not \"" +
                             std::string(text) + "\"");
         }
-        return static_cast<char32_t>(value);
+        return static_cast<char32_t>(*value);
     };
     while (!list.empty()) {
         const auto comma = std::min(list.find(','), list.size());

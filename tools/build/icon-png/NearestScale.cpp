@@ -23,11 +23,7 @@ cli::RgbImage NearestScale(const platform::TBitmap& picture, int size) {
     for (int y = 0; y < size; ++y) {
         const int sourceY = SourceIndex(y, picture.height, size);
         for (int x = 0; x < size; ++x) {
-            const std::uint32_t colour =
-                picture.Pixel(SourceIndex(x, picture.width, size), sourceY);
-            image.rgb.push_back(static_cast<std::uint8_t>(colour));
-            image.rgb.push_back(static_cast<std::uint8_t>(colour >> 8));
-            image.rgb.push_back(static_cast<std::uint8_t>(colour >> 16));
+            image.Append(picture.Pixel(SourceIndex(x, picture.width, size), sourceY));
         }
     }
     return image;
