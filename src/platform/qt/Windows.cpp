@@ -21,6 +21,7 @@ WindowHandle CreateSystemWindow(WindowEvents& events, const TControlCanvas& canv
 
 void RealizeWindow(SystemWindow& window) {
     window.winId();
+    WriteLatin1Caption(window); // over the one Qt wrote as it made the window
     if (QWindow* handle = window.windowHandle()) {
         handle->installEventFilter(&window);
     }
@@ -28,6 +29,7 @@ void RealizeWindow(SystemWindow& window) {
 
 void SetCaption(SystemWindow& window, const std::string& caption) {
     window.setWindowTitle(QString::fromStdString(caption));
+    WriteLatin1Caption(window);
 }
 
 void SetBorderIcons(SystemWindow& window, TBorderIcons icons) {

@@ -4,11 +4,9 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
 
 namespace platform::backend {
 namespace {
@@ -22,24 +20,43 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+void WriteText(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+               xcb_atom_t type, const QByteArray& text) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                        static_cast<std::uint32_t>(text.size()), text.constData());
+}
+
 } // namespace
 
 void SetIconName(QWidget& topLevel, const std::string& name) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr) {
         return;
     }
     const auto window = static_cast<xcb_window_t>(topLevel.winId());
-    const auto length = static_cast<std::uint32_t>(name.size());
     const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING");
     const xcb_atom_t netIconName = Atom(connection, "_NET_WM_ICON_NAME");
     if (utf8 != XCB_ATOM_NONE && netIconName != XCB_ATOM_NONE) {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netIconName, utf8, 8,
-                            length, name.data());
+        WriteText(connection, window, netIconName, utf8, QByteArray::fromStdString(name));
     }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_ICON_NAME,
-                        XCB_ATOM_STRING, 8, length, name.data());
+    WriteText(connection, window, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING,
+              QString::fromStdString(name).toLatin1());
+    xcb_flush(connection);
+}
+
+void WriteLatin1Caption(QWidget& topLevel) {
+    xcb_connection_t* connection = X11Connection();
+    const auto window = static_cast<xcb_window_t>(topLevel.internalWinId());
+    if (connection == nullptr || window == 0) {
+        return;
+    }
+    WriteText(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+              topLevel.windowTitle().toLatin1());
     xcb_flush(connection);
 }
 
