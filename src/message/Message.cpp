@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Message.h"
 
+#include "Composition.h"
 #include "MessageError.h"
 #include "SkyLayout.h"
 #include "Utf8.h"
@@ -44,7 +45,7 @@ std::vector<std::u32string> SplitLines(const std::u32string& text) {
 } // namespace
 
 Message ReadMessage(std::string_view text) {
-    Message message{SplitLines(DecodeUtf8(text))};
+    Message message{SplitLines(ComposeAccents(DecodeUtf8(text)))};
     if (message.lines.size() > MaxLines) {
         throw MessageError("the message has " + std::to_string(message.lines.size()) +
                            " lines; the sky holds one or two");

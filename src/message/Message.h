@@ -14,7 +14,8 @@ struct Message {
     [[nodiscard]] bool Empty() const { return lines.empty(); }
 };
 
-// Reads a message as a person writes it: UTF-8 text, a line broken by a newline (or CR LF) or
+// Reads a message as a person writes it: UTF-8 text, an accent typed apart from its letter
+// joined to it where the font has the accented letter, a line broken by a newline (or CR LF) or
 // by " / ", the spaces at either end of a line left out, and empty lines before the first and
 // after the last dropped; nothing left means no message. Throws MessageError, in English,
 // for text that is not UTF-8, more than two lines, a character the font has no glyph for,

@@ -5,7 +5,9 @@
 #include "message/MessageError.h"
 #include "message/SkyLayout.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,87 @@ TEST(ReadMessage, NamesACharacterTheFontLacks) {
     EXPECT_EQ(ErrorOf("A\tB"), "the message's font has no U+0009 (a control character)");
     EXPECT_EQ(ErrorOf("\xf0\x9f\x8e\x84"),
               "the message's font has no U+1F384 \"\xf0\x9f\x8e\x84\"");
+}
+
+TEST(ReadMessage, JoinsAnAccentTypedApartToItsLetter) {
+    const std::vector<std::pair<std::string, std::u32string>> cases = {
+        {"Bonne anne\xcc\x81"
+         "e !",
+         U"Bonne année !"},
+        {"Noe\xcc\x88l / C\xcc\xa7"
+         "a",
+         U"Noël"},
+        {"A\xcc\x8a \xe2\x84\xab \xe2\x84\xaa", U"Å Å K"}, // ring above; the signs
+        {"S\xcc\x8c Y\xcc\x88 n\xcc\x83", U"Š Ÿ ñ"},
+        {"a\xcd\x80", U"à"}, // the tone mark that NFC makes a grave
+    };
+    for (const auto& [text, line] : cases) {
+        EXPECT_EQ(ReadMessage(text).lines[0], line) << text;
+    }
+    EXPECT_EQ(ReadMessage("Noe\xcc\x88l / C\xcc\xa7"
+                          "a")
+                  .lines[1],
+              U"Ça");
+    // Counted once joined: 61 "e" each with its accent fit on a line.
+    std::string accented;
+    for (std::size_t i = 0; i < message::CharactersThatFit(); ++i) {
+        accented += "e\xcc\x81";
+    }
+    EXPECT_EQ(ReadMessage(accented).lines[0], std::u32string(message::CharactersThatFit(), U'é'));
+}
+
+TEST(ReadMessage, StillRefusesAnAccentThatJoinsNoLetterOfTheFont) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"q\xcc\x81", "U+0301"},         // no "q" with an acute
+        {"e\xcc\xa3", "U+0323"},         // no "e" with a dot below
+        {"e\xcc\x81\xcc\x81", "U+0301"}, // one accent joins, the second stays
+        {"\xcc\x81"
+         "e",
+         "U+0301"},                // before its letter
+        {"e\n\xcc\x81", "U+0301"}, // across a line break
+        {"e \xcc\x81", "U+0301"},
+    };
+    for (const auto& [text, character] : cases) {
+        EXPECT_EQ(ErrorOf(text).rfind("the message's font has no " + character, 0), 0u)
+            << ErrorOf(text);
+    }
+}
+
+// Every decomposed form whose composed character the font has, as Unicode composes it.
+TEST(ReadMessage, ComposesAsUnicodeDoesForEveryCharacterOfTheFont) {
+    std::ifstream forms(TAVRO_COMPOSED_FORMS);
+    ASSERT_TRUE(forms) << TAVRO_COMPOSED_FORMS;
+    std::string line;
+    int checked = 0;
+    while (std::getline(forms, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::u32string text;
+        std::string field;
+        while (fields >> field && field != ":") {
+            text += static_cast<char32_t>(std::stoul(field, nullptr, 16));
+        }
+        fields >> field;
+        const auto composed = static_cast<char32_t>(std::stoul(field, nullptr, 16));
+        if (assets::MessageFont().Glyph(composed).empty()) {
+            continue;
+        }
+        EXPECT_EQ(ReadMessage("x" + Utf8(text) + "x").lines[0],
+                  U"x" + std::u32string(1, composed) + U"x")
+            << line;
+        ++checked;
+    }
+    EXPECT_GE(checked, 64); // 58 letters with an accent, 6 signs
+}
+
+TEST(ReadMessage, LeavesEveryCharacterOfTheFontAsItIs) {
+    for (const char32_t c : assets::MessageFont().codePoints) {
+        EXPECT_EQ(ReadMessage(Utf8(U"x" + std::u32string(1, c) + U"x")).lines[0],
+                  U"x" + std::u32string(1, c) + U"x")
+            << static_cast<unsigned>(c);
+    }
 }
 
 TEST(ReadMessage, SaysHowManyCharactersFitOnALine) {

@@ -195,6 +195,22 @@ for (const engine of engines) {
       }
     });
 
+    test('an accent typed apart from its letter, in a card and in a fragment, is drawn joined', async () => {
+      const decomposed = 'Bonne anne\u0301e / \u00e0 tous';
+      const card = path.join(work, `carte en NFD ${engine.name}.html`);
+      execFileSync(process.env.TAVRO_CARD, ['--page', process.env.TAVRO_PAGE, '--message', decomposed, card]);
+      const want = snow(9, 300, 'Bonne ann\u00e9e / \u00e0 tous');
+      for (const url of [`${pathToFileURL(card).href}#seed=9&ticks=300`,
+                         `${pageUrl}#message=${encodeURIComponent(decomposed)}&seed=9&ticks=300`]) {
+        const tab = await browser.open(url);
+        await firstFrame(tab);
+        await runToTheEnd(tab, 300);
+        await assertCanvasIs(tab, want);
+        assert.deepEqual(tab.problems ?? [], []);
+        await tab.close();
+      }
+    });
+
     for (const [fragment, why] of unwritable) {
       test(`#${fragment}&seed=4&ticks=200: no message, the console says why`, async () => {
         const tab = await browser.open(`${pageUrl}#${fragment}&seed=4&ticks=200`);
