@@ -3,10 +3,10 @@
 
 #include "AudioDrivers.h"
 #include "SoundFonts.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 #include <chrono>
-#include <malloc.h>
 #include <thread>
 
 namespace music {
@@ -264,7 +264,8 @@ void FluidDevice::Release() {
     }
     sounding_->Stop();
     sounding_.reset();
-    malloc_trim(0); // the SoundFont's samples go back to the system, not only to the heap
+    platform::process::ReturnFreeMemory(); // the SoundFont's samples go back to the system, not
+                                           // only to the heap
 }
 
 int FluidDevice::Sounding::Render(void* data, int frames, int /*nfx*/, float** /*fx*/, int nout,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "MediaFile.h"
 
+#include "platform/Process.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -46,9 +48,7 @@ bool IsMidiName(const std::string& name) {
 
 std::vector<std::filesystem::path> DefaultMediaFolders() {
     std::vector<std::filesystem::path> folders{""};
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
+    if (const auto program = platform::process::ProgramPath(); !program.empty()) {
         folders.push_back(program.parent_path());
     }
     folders.emplace_back(TAVRO_DATADIR);

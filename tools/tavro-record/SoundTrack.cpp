@@ -4,9 +4,9 @@
 #include "SoundFrames.h"
 #include "Timeline.h"
 #include "music/OfflineRender.h"
+#include "platform/Process.h"
 
 #include <algorithm>
-#include <malloc.h>
 #include <span>
 #include <vector>
 
@@ -59,7 +59,7 @@ void EncodeSound(const std::filesystem::path& tune, std::int64_t silence, Stream
     frames.Finish(encoder, sink);
     encoder.Send(nullptr, sink);
     // The synthesiser and its SoundFont are gone: their memory goes back while the pictures go on.
-    malloc_trim(0);
+    platform::process::ReturnFreeMemory();
 }
 
 } // namespace tavrorecord

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The session, its loop on the caller's clock, timers and boxes, all in memory.
 #include "Headless.h"
-#include "platform/NativeProgram.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 #include <atomic>
@@ -235,11 +235,11 @@ void PostToMainThread(std::function<void()> task) {
 }
 
 std::string ProgramFileName() {
-    return native::ProgramFileName();
+    return process::ProgramFileName();
 }
 
 std::uintptr_t CodeOffset(const void* address) {
-    return native::CodeOffset(address);
+    return process::CodeOffset(address);
 }
 
 void SetApplicationTitle(const std::string& title) {

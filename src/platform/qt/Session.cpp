@@ -3,7 +3,7 @@
 #include "PlatformStart.h"
 #include "TerminationSignals.h"
 #include "platform/Backend.h"
-#include "platform/NativeProgram.h"
+#include "platform/Process.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -130,11 +130,11 @@ void PostToMainThread(std::function<void()> task) {
 }
 
 std::string ProgramFileName() {
-    return native::ProgramFileName();
+    return process::ProgramFileName();
 }
 
 std::uintptr_t CodeOffset(const void* address) {
-    return native::CodeOffset(address);
+    return process::CodeOffset(address);
 }
 
 void SetApplicationTitle(const std::string& title) {

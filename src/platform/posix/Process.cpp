@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "NativeProgram.h"
+#include "platform/Process.h"
 
 #include <dlfcn.h>
-#include <filesystem>
+#include <malloc.h>
 
-namespace platform::native {
+namespace platform::process {
 
-std::string ProgramFileName() {
+std::filesystem::path ProgramPath() {
     std::error_code failed;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return failed ? std::string("tavro") : exe.filename().string();
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", failed);
+    return failed ? std::filesystem::path() : exe;
 }
 
 std::uintptr_t CodeOffset(const void* address) {
@@ -21,4 +21,8 @@ std::uintptr_t CodeOffset(const void* address) {
            reinterpret_cast<std::uintptr_t>(info.dli_fbase);
 }
 
-} // namespace platform::native
+void ReturnFreeMemory() {
+    malloc_trim(0);
+}
+
+} // namespace platform::process
