@@ -32,6 +32,7 @@ done <<ARGS
 --background picture --no-snow --seed 3 --ticks 50
 --seed 1 --ticks 500
 --seed 2 --ticks 20000
+--seed 1 --ticks 2000000
 --seed 5 --ticks 200 --size 64x48 --outer 64x48
 --seed 6 --ticks 300 --size 300x200
 --seed 8 --ticks 300 --outer 800x600

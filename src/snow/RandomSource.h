@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace snow {
 
@@ -25,13 +26,29 @@ struct RandomSource {
     }
 
     std::int32_t RandomBelow(std::int32_t n) {
-        RandomState = RandomState * 134775813u + 1u;
-        const std::uint64_t product =
-            static_cast<std::uint64_t>(RandomState) * static_cast<std::uint32_t>(n);
-        return static_cast<std::int32_t>(product >> 32);
+        RandomState = RandomState * Multiplier + 1u;
+        return Scaled(RandomState, n);
+    }
+
+    // The same as RandomBelow(n) then RandomBelow(m), with the second state reached from the
+    // first's starting state in one jump, so that the draws after them wait for one multiply
+    // and not two: a respawn's pair of draws lies on the step's longest chain.
+    std::pair<std::int32_t, std::int32_t> RandomBelowTwice(std::int32_t n, std::int32_t m) {
+        const std::uint32_t first = RandomState * Multiplier + 1u;
+        RandomState = RandomState * (Multiplier * Multiplier) + (Multiplier + 1u);
+        return {Scaled(first, n), Scaled(RandomState, m)};
     }
 
     void SeedFromClock();
+
+private:
+    static constexpr std::uint32_t Multiplier = 134775813u;
+
+    static std::int32_t Scaled(std::uint32_t state, std::int32_t n) {
+        const std::uint64_t product =
+            static_cast<std::uint64_t>(state) * static_cast<std::uint32_t>(n);
+        return static_cast<std::int32_t>(product >> 32);
+    }
 };
 
 // Milliseconds since midnight UTC of the given moment, 0 to 86,399,999; the date is dropped.

@@ -18,6 +18,17 @@ inline constexpr std::int32_t LeftBound = 0;    // a left slide needs a column a
 inline constexpr std::int32_t RightBound = 639; // a right slide needs a column below this
 inline constexpr std::int32_t RespawnColumns = 639;
 
+// A respawn's column and speed, drawn in that order; in one jump where the source offers it.
+template <RandomBelowSource R> std::pair<std::int32_t, std::int32_t> DrawRespawn(R& random) {
+    if constexpr (requires { random.RandomBelowTwice(RespawnColumns, 2); }) {
+        const auto [column, speed] = random.RandomBelowTwice(RespawnColumns, 2);
+        return {column, speed + 1};
+    } else {
+        const std::int32_t column = random.RandomBelow(RespawnColumns);
+        return {column, random.RandomBelow(2) + 1};
+    }
+}
+
 // Moves every flake by one tick, straight on the surface: each flake sees the surface
 // exactly as the flakes before it left it.
 template <WindowSurface S, RandomBelowSource R>
@@ -59,9 +70,10 @@ void MoveFlakes(SnowField& field, S& surface, R& generator) {
                 continue;
             }
             surface.SetPixel(x, row - 1, SnowColour); // settle above what blocked it
-            x = random.RandomBelow(RespawnColumns);
+            const auto [column, newSpeed] = DrawRespawn(random);
+            x = column;
             y = 0;
-            speed = random.RandomBelow(2) + 1;
+            speed = newSpeed;
         }
 
         y += speed; // fall

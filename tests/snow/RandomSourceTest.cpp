@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <utility>
 
 using namespace std::chrono;
 
@@ -34,6 +36,17 @@ TEST(RandomSource, ResultsStayBelowTheRangeAtTheExtremes) {
             ASSERT_GE(v, 0);
             ASSERT_LT(v, n);
         }
+    }
+}
+
+TEST(RandomSource, TwoDrawsInOneJumpAreTheTwoDrawsInTurn) {
+    for (const std::uint32_t state : {0u, 1u, 12345u, 0x7FFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+        snow::RandomSource inTurn{state};
+        snow::RandomSource jumped{state};
+        const std::int32_t first = inTurn.RandomBelow(639);
+        const std::int32_t second = inTurn.RandomBelow(2);
+        EXPECT_EQ(jumped.RandomBelowTwice(639, 2), std::pair(first, second)) << state;
+        EXPECT_EQ(jumped.RandomState, inTurn.RandomState) << state;
     }
 }
 
