@@ -7,7 +7,25 @@
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS tavro tavro-record tavro-card RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Under /usr and /usr/local, Debian's place for games, which the package's section and the
+# manual pages' section 6 say the greeting is (both are on a Debian user's PATH); under any
+# other prefix, such as ~/.local, the usual bin.
+if(CMAKE_INSTALL_PREFIX MATCHES "^/usr(/local)?/?$")
+    set(programs_dir games)
+else()
+    set(programs_dir ${CMAKE_INSTALL_BINDIR})
+endif()
+set(programs tavro tavro-record tavro-card)
+install(TARGETS ${programs} RUNTIME DESTINATION ${programs_dir})
+# A stripped install also drops the compilers' version notes, as Debian's own stripping does.
+foreach(program IN LISTS programs)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${programs_dir}/$<TARGET_FILE_NAME:${program}>\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/assets/music.mid DESTINATION ${CMAKE_INSTALL_DATADIR}/tavro)
 # The same greeting as one web page (TAVRO_WEB_PAGE, made by make web before any install).
 install(FILES ${TAVRO_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/tavro)
@@ -51,19 +69,34 @@ foreach(page tavro tavro-record tavro-card)
 endforeach()
 add_custom_target(tavro_manual_page ALL DEPENDS ${manual_pages})
 
-# The licence, where Debian keeps every package's: machine-readable, naming each part.
+# The licence, where Debian keeps every package's: machine-readable, naming each part; and the
+# changelog, compressed as Debian's are.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+add_custom_command(
+    OUTPUT ${changelog}
+    COMMAND gzip -9 --no-name --stdout ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    COMMENT "Compressing the changelog"
+    VERBATIM)
+add_custom_target(tavro_changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The one thing lintian's guess gets wrong, said where lintian looks for it.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tavro)
 
 # The Debian package: `cpack -G DEB` in a build configured with CMAKE_INSTALL_PREFIX=/usr.
 set(CPACK_PACKAGE_NAME tavro)
 set(CPACK_PACKAGE_VENDOR "TAVRO")
 set(CPACK_PACKAGE_CONTACT "TAVRO maintainers <maintainers@tavro.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "New-Year greeting with falling snow and a tune")
+# Lines of at most 80 characters, the width Debian's tools show.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "One window with a Christmas-night picture on a black ground. Snowflakes of one pixel"
-    "each drift down over it, slide around every shape and pile up on the picture and along"
-    "the bottom of the window, while a MIDI tune is played once through FluidSynth.")
+    "One window with a Christmas-night picture on a black ground. Snowflakes of one"
+    "pixel each drift down over it, slide around every shape and pile up on the"
+    "picture and along the bottom of the window, while a MIDI tune is played once"
+    "through FluidSynth.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,8 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Packs a build as a Debian package under /usr, in a scratch folder of its own, and checks the
-# package: its control fields and dependencies, root-owned contents, and, unpacked into a
-# scratch root, the installed files with their modes and a stripped program.
+# package: its control fields and dependencies, root-owned contents, what lintian says of it,
+# and, unpacked into a scratch root, the installed files with their modes and a stripped
+# program.
 # usage: debian-package.sh <build folder> <scratch folder> <version> <bundled music.mid> <web page>
 set -eu
 build=$1
@@ -55,6 +56,13 @@ owners=$(dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u)
 dpkg -x "$deb" "$work/root" || fail "dpkg -x cannot unpack $deb"
 "$(dirname "$0")/installed-files.sh" "$work/root" "$tune" "$page"
 for program in tavro tavro-record; do
-    file -b "$work/root/usr/bin/$program" | grep -q ', stripped' ||
-        fail "the packaged $program is not stripped: $(file -b "$work/root/usr/bin/$program")"
+    file -b "$work/root/usr/games/$program" | grep -q ', stripped' ||
+        fail "the packaged $program is not stripped: $(file -b "$work/root/usr/games/$program")"
 done
+
+# Debian's own checks: no error and no warning; nor, of what the build decides whatever its
+# optimisation, a writable relocation table or the compilers' notes left in.
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 ||
+    fail "lintian found errors or warnings: $(grep -v '^running with root' "$work/lintian")"
+unwanted=$(grep -E '^[EW]: |hardening-no-(relro|bindnow)|binary-has-unneeded-section' "$work/lintian" || true)
+[ -z "$unwanted" ] || fail $'lintian says:\n'"$unwanted"

@@ -26,7 +26,7 @@ mkdir -p "$work"
 run configure cmake -S "$source_folder" -B "$build" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
 # Only what is installed, and on few cores: other tests run meanwhile.
 run build cmake --build "$build" -j 4 \
-    --target tavro tavro-record tavro-card tavro_menu_icons tavro_manual_page
+    --target tavro tavro-record tavro-card tavro_menu_icons tavro_manual_page tavro_changelog
 run install cmake --install "$build"
 tune=$prefix/share/tavro/music.mid
 [ -f "$tune" ] || e2e_fail "no tune was installed at $tune"
