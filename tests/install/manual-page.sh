@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # An installed manual page renders without a warning, in ASCII and in UTF-8, and says what
 # the program is, where it finds its tune (or page) and its exit codes: for tavro its two
-# French boxes and its bare synopsis, for tavro-record every option, format and an example,
-# for tavro-card its message's rules and an example.
+# French boxes, its line when there is no display and its bare synopsis, for tavro-record
+# every option, format and an example, for tavro-card its message's rules and an example.
 # usage: manual-page.sh <installed tavro.6.gz, tavro-record.6.gz or tavro-card.6.gz>
 #        <installed data folder>
 set -eu
@@ -37,7 +37,8 @@ else
     sections=(NAME SYNOPSIS DESCRIPTION FILES 'EXIT STATUS' DIAGNOSTICS)
     phrases=('tavro - a New-Year greeting' 'Bonne année !' "Erreur de l'application"
         'tavro.html#message=Bonne%20ann%C3%A9e%20!%0A%C3%80%20tous'
-        'TAVRO pour WINDOWS 95/NT !' 'Exception EMCIDeviceError dans le module tavro à')
+        'TAVRO pour WINDOWS 95/NT !' 'Exception EMCIDeviceError dans le module tavro à'
+        "tavro: aucun écran disponible (DISPLAY), la fenêtre ne peut pas s'ouvrir")
     grep -qx ' *tavro' <<<"$(sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' <<<"$text")" ||
         fail "the synopsis shows arguments"
 fi
