@@ -27,7 +27,8 @@ protected:
         const char* theme = std::getenv("TAVRO_ICON_THEME");
         const std::string size = std::to_string(GetParam());
         return cli::ReadImage(std::filesystem::path(theme != nullptr ? theme : "") /
-                              (size + "x" + size) / "apps" / "tavro.png");
+                                  (size + "x" + size) / "apps" / "tavro.png",
+                              {16 << 20, "an icon"});
     }
 };
 

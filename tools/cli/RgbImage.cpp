@@ -99,10 +99,10 @@ void WritePpm(std::FILE* out, const RgbImage& image) {
 
 } // namespace
 
-RgbImage ReadImage(const std::filesystem::path& path) {
+RgbImage ReadImage(const std::filesystem::path& path, ReadLimit limit) {
     std::vector<std::uint8_t> file;
     try {
-        file = ReadFile(path);
+        file = ReadFile(path, limit);
     } catch (const ReadError& e) {
         throw ImageError(e.what());
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ReadFile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -35,8 +37,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// PNG (any colour type, converted to 8-bit RGB) or binary PPM (P6, maxval 255), by content.
-RgbImage ReadImage(const std::filesystem::path& path);
+// PNG (any colour type, converted to 8-bit RGB) or binary PPM (P6, maxval 255), by content,
+// from a file of at most `limit`.
+RgbImage ReadImage(const std::filesystem::path& path, ReadLimit limit);
 
 // PNG unless the name's extension is .ppm, then exactly "P6\n<w> <h>\n255\n" and the RGB
 // bytes, onto a stream the caller flushes and closes (and checks).

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Far more than the greeting's page, a few MB.
+constexpr cli::ReadLimit PageLimit{16 << 20, "the greeting's page"};
+
 constexpr cli::Tool Tool{"tavro-card", "usage: tavro-card --message TEXT [--page PAGE] OUT.html"};
 
 void Run(const std::vector<std::string>& args) {
@@ -36,7 +39,7 @@ void Run(const std::vector<std::string>& args) {
     std::string card;
     try {
         (void)message::ReadMessage(*text); // the page reads it again, with the same code
-        card = tavrocard::PageWithMessage(cli::ReadTextFile(page), *text);
+        card = tavrocard::PageWithMessage(cli::ReadTextFile(page, PageLimit), *text);
     } catch (const message::MessageError& e) {
         throw cli::UsageError(e.what());
     } catch (const tavrocard::CardError& e) {

@@ -13,11 +13,17 @@ int CheckWrite(int result) {
 
 } // namespace
 
-MediaOutput::MediaOutput(const char* muxer, const std::filesystem::path& path) {
-    // "file:" keeps a colon in the name from being read as a protocol. The muxer reopens
-    // this name to move the index to the front.
-    const std::string url = "file:" + path.string();
-    Check(avformat_alloc_output_context2(&context_, nullptr, muxer, url.c_str()),
+MediaTarget MediaTarget::File(const std::filesystem::path& path) {
+    // "file:" keeps a colon in the name from being read as a protocol.
+    return {"file:" + path.string(), true};
+}
+
+MediaTarget MediaTarget::Descriptor(int fd) {
+    return {"pipe:" + std::to_string(fd), false};
+}
+
+MediaOutput::MediaOutput(const char* muxer, const MediaTarget& target) {
+    Check(avformat_alloc_output_context2(&context_, nullptr, muxer, target.url.c_str()),
           std::string("no ") + muxer + " muxer");
 }
 

@@ -4,14 +4,26 @@
 #include "Ffmpeg.h"
 
 #include <filesystem>
+#include <string>
 
 namespace tavrorecord {
+
+// Where the muxer writes: a file by name, which the MP4 muxer reopens to move its index to
+// the front, or a descriptor it can only write on (a pipe, a FIFO, a device), which takes
+// the containers' streaming forms.
+struct MediaTarget {
+    std::string url;
+    bool seekable;
+
+    [[nodiscard]] static MediaTarget File(const std::filesystem::path& path);
+    [[nodiscard]] static MediaTarget Descriptor(int fd);
+};
 
 // The output file and its muxer. Streams are added to Context() before Open(); Finish()
 // writes what the muxer keeps to the end (the index, moved to the front for a fast start).
 class MediaOutput {
 public:
-    MediaOutput(const char* muxer, const std::filesystem::path& path);
+    MediaOutput(const char* muxer, const MediaTarget& target);
     ~MediaOutput();
     MediaOutput(const MediaOutput&) = delete;
     MediaOutput& operator=(const MediaOutput&) = delete;

@@ -29,16 +29,34 @@ constexpr std::size_t FramesAhead = 3;
 // How far one stream may run ahead of the other in the file.
 constexpr AVRational StreamLead{1, 1};
 
+// The muxer's options. The last GIF frame keeps its own delay, not the one before it, in the
+// hundredths of a second a GIF counts. An MP4 into a file has its index moved to the front
+// for a fast start; one that cannot seek back goes as fragments, each with its own index.
+std::string MuxerOptions(const Options& options, const MediaTarget& target, std::uint64_t frames) {
+    switch (options.container) {
+    case Container::Gif: {
+        const auto lastSteps = static_cast<std::int64_t>(StepsAt(frames, options.fps) -
+                                                         StepsAt(frames - 1, options.fps));
+        return "final_delay=" + std::to_string(av_rescale_q(lastSteps, StepDuration(), {1, 100}));
+    }
+    case Container::Mp4:
+        return target.seekable ? "movflags=+faststart"
+                               : "movflags=+frag_keyframe+delay_moov+default_base_moof";
+    case Container::WebM:
+        break;
+    }
+    return "";
+}
+
 // The recording, from inside the running program: its tune already opened and played.
-void RecordProgram(const Options& options, const ProgramTune& tune,
-                   const std::filesystem::path& path) {
+void RecordProgram(const Options& options, const ProgramTune& tune, const MediaTarget& target) {
     const ContainerCodecs codecs = CodecsOf(options.container);
     const bool gif = options.container == Container::Gif;
     const std::uint64_t frames = FrameCount(options, tune.lengthMs);
 
     const platform::TControlCanvas& canvas = Form1->Canvas();
     const CanvasPixels pixels{canvas.Bits(), canvas.Width(), canvas.Height(), canvas.Stride()};
-    MediaOutput output(codecs.muxer, path);
+    MediaOutput output(codecs.muxer, target);
     const SurfaceColours colours(pixels);
     // A GIF's pictures are timed in snow steps, each shown until the next step that changed it.
     const AVRational videoTimeBase = gif ? StepDuration() : AVRational{1, options.fps};
@@ -59,15 +77,7 @@ void RecordProgram(const Options& options, const ProgramTune& tune,
         audioStream = output.AddStream(audio->Context());
     }
 
-    // The last GIF frame keeps its own delay, not the one before it, in the hundredths of a
-    // second a GIF counts.
-    const auto lastSteps =
-        static_cast<std::int64_t>(StepsAt(frames, options.fps) - StepsAt(frames - 1, options.fps));
-    const std::string gifOptions =
-        "final_delay=" + std::to_string(av_rescale_q(lastSteps, StepDuration(), {1, 100}));
-    output.Open(gif                                   ? gifOptions.c_str()
-                : options.container == Container::Mp4 ? "movflags=+faststart"
-                                                      : "");
+    output.Open(MuxerOptions(options, target, frames).c_str());
 
     PacketInterleaver interleaver(output, audio ? 2 : 1, StreamLead);
     BoundedQueue<FramePtr> made(FramesAhead);
@@ -129,7 +139,7 @@ void RecordProgram(const Options& options, const ProgramTune& tune,
 
 } // namespace
 
-std::optional<std::string> Record(const Options& options, const std::filesystem::path& path) {
+std::optional<std::string> Record(const Options& options, const MediaTarget& target) {
     Random.FixedSeed = options.seed;
     SkyMessage = options.message;
     const auto tune = std::make_shared<ProgramTune>();
@@ -142,7 +152,7 @@ std::optional<std::string> Record(const Options& options, const std::filesystem:
                      true,
                      [&] {
                          try {
-                             RecordProgram(options, *tune, path);
+                             RecordProgram(options, *tune, target);
                          } catch (...) {
                              failed = std::current_exception();
                          }

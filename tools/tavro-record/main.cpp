@@ -24,7 +24,10 @@ void Run(const tavrorecord::Options& options) {
     cli::SafeOutput output(options.out, inputs);
     std::optional<std::string> startupFailure;
     try {
-        startupFailure = tavrorecord::Record(options, output.WritePath());
+        const std::optional<int> straight = output.StraightDescriptor();
+        startupFailure = tavrorecord::Record(
+            options, straight ? tavrorecord::MediaTarget::Descriptor(*straight)
+                              : tavrorecord::MediaTarget::File(output.WritePath()));
     } catch (const tavrorecord::OutputWriteError& e) {
         output.Fail(e.what());
     }
@@ -39,7 +42,7 @@ void Run(const tavrorecord::Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    av_log_set_level(AV_LOG_ERROR); // our own message says what failed
+    av_log_set_level(AV_LOG_QUIET); // our own message says what failed, in one line
     return cli::RunTool(tavrorecord::Tool, argc, argv, [](const std::vector<std::string>& args) {
         Run(tavrorecord::ParseOptions(args));
     });

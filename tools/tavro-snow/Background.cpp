@@ -12,9 +12,13 @@ void PaintBackground(snow::MemorySurface& surface, const std::string& background
     if (background == "black") {
         return; // a new surface is black already
     }
+    // Room for the surface as a binary PPM twice over, and for any picture of the window's size.
+    const std::uintmax_t surfaceBytes = 3 * static_cast<std::uintmax_t>(surface.Width()) *
+                                        static_cast<std::uintmax_t>(surface.Height());
+    const std::uintmax_t limit = std::max<std::uintmax_t>(16 << 20, 2 * surfaceBytes);
     cli::RgbImage image;
     try {
-        image = cli::ReadImage(background);
+        image = cli::ReadImage(background, {limit, "a background"});
     } catch (const cli::ImageError& e) {
         throw cli::UsageError("cannot read background: " + std::string(e.what()));
     }

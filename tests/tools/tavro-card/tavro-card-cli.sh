@@ -62,6 +62,30 @@ expect_exit 1 "over its own page" --page "$work/page.html" --message hi "$work/p
 cmp -s "$work/page.html" "$work/kept.html" || fail "the card was written over its page"
 [ ! -e "$work/bad.html" ] || fail "a failed run wrote the card"
 
+# Into a pipe, straight through: /dev/stdout and "-" get the card a file gets. An empty name
+# is refused as the usage it is.
+for out in /dev/stdout -; do
+    (cd "$work" && "$tool" --page page.html --message hi "$out" 2>err | cat >piped.html)
+    expect_exit 0 "the same card into a file" --page "$work/page.html" --message hi "$work/hi.html"
+    cmp -s "$work/piped.html" "$work/hi.html" || fail "a card into $out: not the file's card"
+done
+[ -e "$work/-" ] && fail "a card into - made a file named -"
+expect_exit 2 "an empty name" --page "$work/page.html" --message hi ''
+[ "$(head -1 "$work/err")" = "tavro-card: empty output name" ] || fail "an empty name: said $(head -1 "$work/err")"
+
+# A page that never ends is refused at its cap, quickly and in little memory; a FIFO no
+# program writes into, after a wait.
+(ulimit -v 1000000 && timeout 20 "$tool" --page /dev/zero --message hi "$work/bad.html") 2>"$work/err"
+[ $? -eq 1 ] || fail "a page of /dev/zero: $(head -c 300 "$work/err")"
+grep -qx "tavro-card: cannot read /dev/zero: more than 16 MiB, too much for the greeting's page" "$work/err" ||
+    fail "a page of /dev/zero: said $(head -1 "$work/err")"
+mkfifo "$work/silent.html"
+timeout 30 "$tool" --page "$work/silent.html" --message hi "$work/bad.html" 2>"$work/err"
+[ $? -eq 1 ] || fail "a FIFO without a writer: $(head -c 300 "$work/err")"
+grep -q "^tavro-card: cannot read $work/silent.html: nothing came from it in " "$work/err" ||
+    fail "a FIFO without a writer: said $(head -1 "$work/err")"
+[ ! -e "$work/bad.html" ] || fail "a page that could not be read gave a card"
+
 # --help and --version: on stdout, exit 0.
 expect_exit 0 "--help" --help
 grep -q '^usage: tavro-card --message TEXT' "$work/out" || fail "--help: $(cat "$work/out")"

@@ -6,7 +6,9 @@
 #   sound    the sound is the tune as the offline render sounds it, its start in a shorter
 #            recording; none with --no-music
 #   outputs  usage errors, unwritable places, full disks and interrupts leave no file; the
-#            file grows while the frames are made, and a full disk stops the run at once
+#            file grows while the frames are made, and a full disk stops the run at once;
+#            pipes and FIFOs are written straight through; a killed run's leftover is named
+#            after its output and removed by the next
 # usage: tavro-record-cli.sh GROUP TAVRO-RECORD TAVRO-SNOW TUNE-MATCH SHORT-TUNE.mid
 set -u
 group=$1 record=$2 snow=$3 match=$4 short_tune=$5
@@ -321,6 +323,62 @@ outputs() {
         [ "$(cat "$work/stop/keep.gif")" = 'old gif' ] || fail "SIG$signal changed the old file"
         only_files "$work/stop" keep.gif || fail "SIG$signal left: $(ls -A "$work/stop")"
     done
+
+    # Where there is nothing to rename over, straight through: a link to standard output
+    # gives the GIF a file gets; an MP4 into a FIFO, which cannot seek back, goes as fragments
+    # with the same pictures, and the same sound after AAC's priming, which only a file's index
+    # hides; a device that fails is named in one line, with no library's log.
+    run 0 "a GIF into a file" --seed 5 --seconds 0.5 --scale 1 "$work/file.gif"
+    ln -s /dev/stdout "$work/short/st.gif"
+    { (cd "$work/short" && "$record" --seed 5 --seconds 0.5 --scale 1 st.gif 2>"$work/err")
+        echo $? >"$work/status"; } | cat >"$work/piped.gif"
+    [ "$(cat "$work/status")" -eq 0 ] || fail "a GIF into a pipe: exit $(cat "$work/status"): $(cat "$work/err")"
+    cmp -s "$work/piped.gif" "$work/file.gif" || fail "a GIF into a pipe is not the file's GIF"
+    [ -L "$work/short/st.gif" ] || fail "the link to standard output was replaced"
+    mkfifo "$work/short/pp.mp4"
+    cat "$work/short/pp.mp4" >"$work/fifo.mp4" &
+    local reader=$!
+    run 0 "an MP4 into a FIFO" --seed 5 --seconds 1 pp.mp4
+    wait "$reader"
+    [ -p "$work/short/pp.mp4" ] || fail "the FIFO was replaced"
+    run 0 "the same MP4 into a file" --seed 5 --seconds 1 "$work/file.mp4"
+    local side
+    for side in fifo file; do
+        ffmpeg -v error -i "$work/$side.mp4" -map 0:v -f framemd5 - | grep -v '^#' | cut -d, -f6 >"$work/$side.video"
+        ffmpeg -v error -i "$work/$side.mp4" -map 0:a -f s16le - >"$work/$side.pcm"
+    done
+    [ -s "$work/file.video" ] && cmp -s "$work/fifo.video" "$work/file.video" ||
+        fail "an MP4 into a FIFO: not the file's pictures"
+    cmp -s <(tail -c +4097 "$work/fifo.pcm") "$work/file.pcm" ||
+        fail "an MP4 into a FIFO: not the file's sound"
+    rm "$work/short/st.gif" "$work/short/pp.mp4"
+    local out
+    for out in full.mp4 full.webm full.gif; do
+        ln -s /dev/full "$work/short/$out"
+        run 1 "$out, a device that takes nothing" --seconds 1 "$out"
+        [ "$(cat "$work/err")" = "tavro-record: cannot write $out: No space left on device" ] ||
+            fail "$out: said $(cat "$work/err")"
+        rm "$work/short/$out"
+    done
+
+    # Killed by what nothing can catch, the run leaves a temporary named after its output,
+    # which the next run into that output removes, and only that one.
+    mkdir "$work/killed"
+    printf 'old' >"$work/killed/keep.mp4"
+    printf 'other' >"$work/killed/.other.mp4.partial-AbCdEf"
+    (cd "$work/short" && exec "$record" --seconds 600 "$work/killed/keep.mp4") 2>/dev/null &
+    local pid=$! waited=0
+    while ! compgen -G "$work/killed/.keep.mp4.partial-??????" >/dev/null && [ $waited -lt 200 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+    compgen -G "$work/killed/.keep.mp4.partial-??????" >/dev/null ||
+        fail "SIGKILL left: $(ls -A "$work/killed")"
+    run 0 "a run after a killed one" --seconds 0.2 --no-music "$work/killed/keep.mp4"
+    only_files "$work/killed" keep.mp4 .other.mp4.partial-AbCdEf ||
+        fail "a run after a killed one left: $(ls -A "$work/killed")"
 
     # A good run replaces an old file whole and keeps its mode.
     printf 'old' >"$work/mode.gif" && chmod 640 "$work/mode.gif"

@@ -193,8 +193,31 @@ for args in "--flakes @/a.png --out @/a.png" "--out @/a.png --flakes @/link.png"
     [ -L "$work/same/link.png" ] || fail "'${args//@/}' replaced the link"
 done
 
+# Into a pipe, straight through: /dev/stdout and "-" get the bytes a file gets, the flakes
+# even into a reader that stops early. An empty name is refused as the usage it is.
+{ "$tool" --seed 1 --ticks 50 --flakes /dev/stdout 2>"$work/err"; echo $? >"$work/status"; } |
+    head -2 >"$work/head.txt"
+[ "$(cat "$work/status")" -eq 0 ] || fail "flakes into a pipe: exit $(cat "$work/status"): $(cat "$work/err")"
+[ "$(cat "$work/head.txt")" = "$(head -2 "$work/a.txt")" ] || fail "flakes into a pipe: $(cat "$work/head.txt")"
+(cd "$work" && "$tool" --seed 1 --ticks 50 --out - --flakes dash.txt 2>err | cat >dash.png)
+cmp -s "$work/dash.txt" "$work/a.txt" || fail "--out -: not the flakes of seed 1"
+"$tool" --seed 1 --ticks 50 --out "$work/a.png" 2>/dev/null
+cmp -s "$work/dash.png" "$work/a.png" || fail "--out -: not the PNG a file gets ($(cat "$work/err"))"
+[ -e "$work/-" ] && fail "--out - made a file named -"
+for args in "--out ''" "--flakes ''" "--out $work/x.png --flakes ''"; do
+    eval "expect_exit 2 \"an empty name ($args)\" --seed 1 $args"
+    [ "$(head -1 "$work/err")" = "tavro-snow: empty output name" ] || fail "$args: said $(head -1 "$work/err")"
+done
+[ -e "$work/x.png" ] && fail "an empty --flakes let --out be written"
+
+# A background that never ends, a device, is refused at its cap, quickly and in little memory.
+(ulimit -v 1000000 && timeout 20 "$tool" --background /dev/zero --out "$work/bad.png") 2>"$work/err"
+[ $? -eq 2 ] || fail "a background of /dev/zero: $(head -c 300 "$work/err")"
+grep -q '^tavro-snow: cannot read background: cannot read /dev/zero: more than 16 MiB, too much for a background$' "$work/err" ||
+    fail "a background of /dev/zero: said $(head -1 "$work/err")"
+
 # Any name the file system takes works, the longest too: the temporary name beside it is
-# short.
+# then short.
 long=$(printf 'n%.0s' $(seq 251))
 expect_exit 0 "a name of 255 bytes" --seed 1 --ticks 50 --out "$work/$long.ppm" --flakes "$work/$long.txt"
 cmp -s "$work/$long.txt" "$work/a.txt" || fail "a name of 255 bytes: not the flakes of seed 1"

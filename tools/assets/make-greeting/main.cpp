@@ -52,7 +52,7 @@ std::filesystem::path EnlargedPath(const std::filesystem::path& path) {
 
 void Run(const std::vector<std::string>& args) {
     const Arguments arguments = Parse(args);
-    cli::RgbImage scene = cli::ReadImage(arguments.scene);
+    cli::RgbImage scene = cli::ReadImage(arguments.scene, {64 << 20, "a scene"});
     greeting::SnapNearBlack(scene);
     greeting::AddDarkBand(scene);
     const greeting::IndexedImage picture = greeting::Quantise(scene, greeting::DarkBandColours());

@@ -17,7 +17,7 @@ constexpr cli::Tool Tool{"make-icon", "usage: make-icon GRID.txt OUT.ico"};
 
 void Run(const std::vector<std::string>& args) {
     const std::vector<std::string> operands = cli::ReadOperands(args, 2, 2);
-    std::istringstream grid(cli::ReadTextFile(operands[0]));
+    std::istringstream grid(cli::ReadTextFile(operands[0], {1 << 20, "an icon's grid"}));
     try {
         cli::WriteFile(operands[1], makeicon::EncodeIco(makeicon::ReadIconGrid(grid)),
                        {operands[0]});

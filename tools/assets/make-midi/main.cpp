@@ -19,7 +19,8 @@ void Run(const std::vector<std::string>& args) {
     const std::string& input = operands[0];
     try {
         cli::WriteFile(operands[1],
-                       makemidi::EncodeMidi(makemidi::ReadNoteList(cli::ReadTextFile(input))),
+                       makemidi::EncodeMidi(makemidi::ReadNoteList(
+                           cli::ReadTextFile(input, {16 << 20, "a note list"}))),
                        {input});
     } catch (const makemidi::NoteListError& error) {
         throw std::runtime_error(input + ": " + error.what());

@@ -89,7 +89,7 @@ std::string Source(const Arguments& args, const std::vector<std::uint8_t>& bytes
 int main(int argc, char** argv) {
     return cli::RunTool(Tool, argc, argv, [](const std::vector<std::string>& argList) {
         const Arguments args = Parse(argList);
-        auto bytes = cli::ReadFile(args.input);
+        auto bytes = cli::ReadFile(args.input, {64 << 20, "a file built in"});
         if (bytes.empty()) {
             throw std::runtime_error(args.input.string() + " is empty");
         }

@@ -55,7 +55,7 @@ std::vector<char32_t> ParseCharacters(std::string_view list) {
 
 // The font file's bytes, inflated when it is gzipped (.pcf.gz, as Debian ships them).
 std::vector<std::uint8_t> ReadFontFile(const std::string& path) {
-    std::vector<std::uint8_t> file = cli::ReadFile(path);
+    std::vector<std::uint8_t> file = cli::ReadFile(path, {64 << 20, "a font"});
     if (file.size() < 2 || file[0] != 0x1F || file[1] != 0x8B) {
         return file;
     }

@@ -19,7 +19,7 @@ constexpr cli::Tool Tool{"icon-png", "usage: icon-png ICON.ico SIZE OUT.png"};
 constexpr int LargestSize = 1024; // the largest size an icon theme has
 
 platform::TBitmap ReadIcon(const std::string& path) {
-    const std::vector<std::uint8_t> file = cli::ReadFile(path);
+    const std::vector<std::uint8_t> file = cli::ReadFile(path, {16 << 20, "an icon"});
     try {
         return platform::DecodeIcon(file);
     } catch (const std::exception& e) {

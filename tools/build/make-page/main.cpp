@@ -20,6 +20,9 @@ namespace {
 constexpr cli::Tool Tool{"make-page",
                          "usage: make-page TEMPLATE OUTPUT NAME=PATH... NAME=base64:PATH..."};
 
+// Far more than the page's parts; the page is a few MB.
+constexpr cli::ReadLimit PartLimit{64 << 20, "a part of the page"};
+
 // The file a NAME=PATH or NAME=base64:PATH names, as the page takes it; its path is added to
 // `inputs`.
 std::string ValueOf(const std::string& name, const std::string& source,
@@ -27,10 +30,10 @@ std::string ValueOf(const std::string& name, const std::string& source,
     constexpr std::string_view Base64Prefix = "base64:";
     if (source.starts_with(Base64Prefix)) {
         inputs.emplace_back(source.substr(Base64Prefix.size()));
-        return makepage::Base64(cli::ReadFile(inputs.back()));
+        return makepage::Base64(cli::ReadFile(inputs.back(), PartLimit));
     }
     inputs.emplace_back(source);
-    std::string text = cli::ReadTextFile(source);
+    std::string text = cli::ReadTextFile(source, PartLimit);
     makepage::CheckInlineable(name, text);
     return text;
 }
@@ -47,7 +50,8 @@ void Run(const std::vector<std::string>& args) {
         const std::string name = operands[i].substr(0, equals);
         values[name] = ValueOf(name, operands[i].substr(equals + 1), inputs);
     }
-    const std::string page = makepage::FillTemplate(cli::ReadTextFile(operands[0]), values);
+    const std::string page =
+        makepage::FillTemplate(cli::ReadTextFile(operands[0], PartLimit), values);
     cli::WriteFile(operands[1], page, inputs);
 }
 
