@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The front door: `make run` and `make test` work on a fresh Debian 12 machine.
-.PHONY: run test build web deps package clean
+.PHONY: run test build web windows deps package clean
 
 deps:
 	@scripts/install-deps
@@ -21,9 +21,19 @@ web: deps
 	cmake --preset web
 	cmake --build --preset web
 
-test: build web
+# The greeting as one Windows program, build/windows/src/tavro.exe, and what a Windows user
+# downloads, build/windows/tavro-windows.zip: cross-built with MinGW-w64 and tools of the dev
+# build.
+windows: deps
+	cmake --preset dev
+	cmake --build --preset dev --target embed font-data tavro-snow
+	cmake --preset windows
+	cmake --build --preset windows
+
+test: build web windows
 	ctest --preset dev
 	ctest --preset web
+	ctest --preset windows
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan

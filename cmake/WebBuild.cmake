@@ -1,16 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The greeting as one web page, built with emscripten. Its build runs tools of ours on the
 # build machine (embed, font-data, make-page, tune-wav, icon-png; the tests also run tavro-snow
-# and tavro-card): they come from a native build, through the file that build exports.
-set(TAVRO_HOST_TOOLS ${PROJECT_SOURCE_DIR}/build/dev/host-tools.cmake
-    CACHE FILEPATH "host-tools.cmake of a native build of this project")
-if(NOT EXISTS ${TAVRO_HOST_TOOLS})
-    message(FATAL_ERROR "No native tools at ${TAVRO_HOST_TOOLS}: build the dev preset first "
-                        "(make web does both).")
-endif()
-include(${TAVRO_HOST_TOOLS})
-# The imported tools are native programs: nothing is to run them under node.
-set(CMAKE_CROSSCOMPILING_EMULATOR "")
+# and tavro-card), from a native build.
+include(cmake/ImportHostTools.cmake)
 
 # The platform raises errors as exceptions. Emscripten's own, not WebAssembly's: its Asyncify
 # cannot yet suspend code that uses WebAssembly's. The snow step has no handler or cleanup,

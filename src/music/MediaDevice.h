@@ -58,6 +58,10 @@ public:
 
     // Waits until the device is ready or refused. ended is called at the end of every run.
     [[nodiscard]] virtual OpenResult Open(const std::string& elementName, PlaybackEnded ended) = 0;
+    // The text of a code this system gave: the layer's own unless the system has its own.
+    [[nodiscard]] virtual std::string ErrorText(MciCode code) const {
+        return MciErrorString(code).value_or("Code d'erreur inconnu");
+    }
 };
 
 } // namespace music

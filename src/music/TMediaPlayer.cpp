@@ -43,8 +43,7 @@ void TMediaPlayer::Open() {
         });
     error_ = result.code;
     if (result.code != mci::Ok) {
-        throw platform::EMCIDeviceError(
-            MciErrorString(result.code).value_or("Code d'erreur inconnu"));
+        throw platform::EMCIDeviceError(system_->ErrorText(result.code));
     }
     device_ = std::move(result.device);
     deviceId_ = result.deviceId;

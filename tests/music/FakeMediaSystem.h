@@ -3,6 +3,7 @@
 
 #include "music/MediaDevice.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,8 +52,9 @@ class FakeMediaSystem final : public music::MediaSystem {
 public:
     music::MciCode openCode = music::mci::Ok;
     std::vector<std::string> openedNames;
-    std::shared_ptr<FakeDeviceState> device; // the latest device's state
-    music::PlaybackEnded ended;              // the latest device's end notice
+    std::shared_ptr<FakeDeviceState> device;        // the latest device's state
+    music::PlaybackEnded ended;                     // the latest device's end notice
+    std::map<music::MciCode, std::string> ownTexts; // as a system with texts of its own says
 
     [[nodiscard]] music::OpenResult Open(const std::string& elementName,
                                          music::PlaybackEnded onEnd) override {
@@ -63,6 +65,10 @@ public:
         device = std::make_shared<FakeDeviceState>();
         ended = std::move(onEnd);
         return {music::mci::Ok, ++lastId_, std::make_unique<FakeDevice>(device)};
+    }
+    [[nodiscard]] std::string ErrorText(music::MciCode code) const override {
+        const auto own = ownTexts.find(code);
+        return own != ownTexts.end() ? own->second : MediaSystem::ErrorText(code);
     }
 
 private:

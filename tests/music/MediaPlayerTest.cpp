@@ -113,6 +113,17 @@ TEST_F(MediaPlayerTest, RefusedOpenRaisesTheLayersText) {
     }
 }
 
+TEST_F(MediaPlayerTest, RefusedOpenRaisesTheSystemsOwnTextWhereItHasOne) {
+    system->openCode = mci::FileNotFound;
+    system->ownTexts[mci::FileNotFound] = "Cannot find the specified file.";
+    try {
+        player->Loaded();
+        ADD_FAILURE() << "the refused open did not raise";
+    } catch (const platform::EMCIDeviceError& error) {
+        EXPECT_EQ(error.Message(), "Cannot find the specified file.");
+    }
+}
+
 TEST(MciErrors, EveryCodeHasItsOwnFrenchText) {
     const std::vector<music::MciCode> codes = {
         mci::NoSoundOutput,        mci::OutOfMemory, mci::CannotLoadDriver, mci::FileNotFound,
