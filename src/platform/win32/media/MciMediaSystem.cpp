@@ -7,9 +7,13 @@
 
 #include <map>
 #include <memory>
-#include <mmsystem.h>
 #include <string>
+
+// mmsystem.h needs the types windows.h declares first.
 #include <windows.h>
+// clang-format off
+#include <mmsystem.h>
+// clang-format on
 
 namespace music {
 namespace {
