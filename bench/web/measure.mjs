@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's figures, in Debian's Chromium, headless:
-//   node bench/web/measure.mjs [--tune]   (after make web; TAVRO_WEB_MODULES as the tests have it)
+//   node bench/web/measure.mjs [--tune] [--other PAGE]   (after make web; TAVRO_WEB_MODULES as the
+//   tests have it; PAGE another build's tavro.html, run in the same rounds)
 // - a snow step as WebAssembly in Chromium (bench/web/step_time, against the native build's);
 // - the greeting against its yardstick, plain.html, in one browser, in interleaved rounds of
 //   10 s (TAVRO_BENCH_ROUNDS of each, 5 unless told): the whole browser's CPU (every thread of
@@ -53,13 +54,18 @@ const plainPath = path.join(work, 'plain.html');
 writeFileSync(plainPath, readFileSync(path.join(root, 'bench/web/plain.html'), 'utf8')
   .replace('@PICTURE@', picture.toString('base64')));
 
-// Nanoseconds on a core of every thread of the browser's processes, by process id.
+// Nanoseconds on a core of every live thread of the browser's processes, each thread named by
+// its process, its id and its start, so that an id used again is another thread.
 function browserCpu() {
   const parents = new Map();
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      parents.set(pid, stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      // A process that has ended but is not yet reaped reads as having spent nothing.
+      if (fields[0] !== 'Z') {
+        parents.set(pid, fields[1]);
+      }
     } catch { /* gone */ }
   }
   const ours = new Set([String(chromium.browser.process().pid)]);
@@ -72,28 +78,30 @@ function browserCpu() {
       }
     }
   }
-  const cpu = new Map();
-  for (const pid of ours) {
+  const threads = new Map();
+  for (const pid of [...ours].filter((p) => parents.has(p))) {
     try {
-      let total = 0;
-      let main = 0; // the thread that runs the page's scripts, in a renderer
-      for (const task of readdirSync(`/proc/${pid}/task`)) {
-        const spent = Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
-        total += spent;
-        main += task === pid ? spent : 0;
-      }
       // Zygote's children rewrite their command line with spaces for separators.
       const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
       const kind = /--type=([^\s\0]+)/.exec(command)?.[1] ?? 'browser';
       const service = /--utility-sub-type=([^\s\0]+)/.exec(command)?.[1].split('.')[0];
-      cpu.set(pid, { kind: service ?? kind, ns: total, mainNs: kind === 'renderer' ? main : 0 });
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        try {
+          const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
+          const started = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[19];
+          const ns = Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+          // The main thread of a renderer runs the page's scripts.
+          threads.set(`${pid}/${task}/${started}`,
+                      { kind: service ?? kind, ns, main: kind === 'renderer' && task === pid });
+        } catch { /* gone */ }
+      }
     } catch { /* gone */ }
   }
-  return cpu;
+  return threads;
 }
 
 // One round: the page opened in the tab, running, then 10 s of the browser's and the main
-// thread's time, in processes that lived through the whole round.
+// thread's time.
 async function round(url) {
   await page.page.goto(url, { waitUntil: 'load' });
   await firstFrame(page);
@@ -112,23 +120,37 @@ async function round(url) {
   const busy = (await task()) - taskBefore;
   const stepped = (await steps(page)) - stepsBefore;
   await session.detach();
+  // What each thread spent between the two readings: all of it for one that began meanwhile,
+  // nothing for one that ended meanwhile (what it spent after the first reading is not known;
+  // never its whole life taken off).
   let cpu = 0;
   let mainCpu = 0;
   const kinds = {};
-  for (const [pid, after] of cpuAfter) {
-    const spent = cpuBefore.has(pid) ? after.ns - cpuBefore.get(pid).ns : 0;
+  for (const [thread, after] of cpuAfter) {
+    const spent = after.ns - (cpuBefore.get(thread)?.ns ?? 0);
     cpu += spent;
-    mainCpu += cpuBefore.has(pid) ? after.mainNs - cpuBefore.get(pid).mainNs : 0;
+    mainCpu += after.main ? spent : 0;
     kinds[after.kind] = (kinds[after.kind] ?? 0) + spent / 1e9 / seconds;
   }
   return { browser: cpu / 1e9 / seconds, main: busy / seconds, mainCpu: mainCpu / 1e9 / seconds,
            rate: stepped / seconds, kinds };
 }
 
+// With --other PAGE, another build's page runs in the same rounds, for a before and after.
+const otherAt = process.argv.indexOf('--other');
 const pages = { greeting: pageUrl, plain: pathToFileURL(plainPath).href };
-const figures = { greeting: [], plain: [] };
+if (otherAt > 0) {
+  // Another yardstick gets the picture as this one does.
+  const other = path.join(work, `other-${path.basename(process.argv[otherAt + 1])}`);
+  writeFileSync(other, readFileSync(process.argv[otherAt + 1], 'latin1')
+    .replace('@PICTURE@', picture.toString('base64')), 'latin1');
+  pages.other = pathToFileURL(other).href;
+}
+const names = Object.keys(pages);
+const figures = Object.fromEntries(names.map((name) => [name, []]));
 for (let r = 0; r < rounds; ++r) {
-  for (const name of r % 2 ? ['plain', 'greeting'] : ['greeting', 'plain']) {
+  // Each round in another order, so that no page always follows the same one.
+  for (const name of names.map((_, i) => names[(i + r) % names.length])) {
     const f = await round(pages[name]);
     figures[name].push(f);
     console.log(`round ${r + 1} ${name}: browser ${(100 * f.browser).toFixed(1)} %, ` +
@@ -137,12 +159,18 @@ for (let r = 0; r < rounds; ++r) {
                 `(${Object.entries(f.kinds).map(([k, v]) => `${k} ${(100 * v).toFixed(1)}`).join(', ')})`);
   }
 }
+// The machine's load moves between rounds: a page is compared with the yardstick of its own
+// round, and the median of those ratios is the figure.
 const share = (name, key) => median(figures[name].map((f) => f[key]));
-const names = { browser: 'whole browser', main: 'main thread busy', mainCpu: 'main thread on a core' };
-for (const key of Object.keys(names)) {
-  console.log(`${names[key]}: greeting ` +
-              `${(100 * share('greeting', key)).toFixed(1)} %, plain ${(100 * share('plain', key)).toFixed(1)} % ` +
-              `of a core (medians): ${(share('greeting', key) / share('plain', key)).toFixed(2)}x`);
+const paired = (name, key) => median(figures[name].map((f, r) => f[key] / figures.plain[r][key]));
+const measures = { browser: 'whole browser', main: 'main thread busy', mainCpu: 'main thread on a core' };
+for (const key of Object.keys(measures)) {
+  for (const name of names.filter((n) => n !== 'plain')) {
+    console.log(`${measures[key]}: ${name} ${(100 * share(name, key)).toFixed(1)} %, ` +
+                `plain ${(100 * share('plain', key)).toFixed(1)} % of a core (medians); ` +
+                `${paired(name, key).toFixed(2)}x the plain page, median of the rounds' ratios ` +
+                `(${figures[name].map((f, r) => (f[key] / figures.plain[r][key]).toFixed(2)).join(' ')})`);
+  }
 }
 
 {
