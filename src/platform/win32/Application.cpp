@@ -3,10 +3,10 @@
 #include "WideText.h"
 #include "Win32.h"
 #include "platform/Process.h"
+#include "platform/windows/ModuleFile.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <span>
 
 namespace platform::win32 {
@@ -106,9 +106,11 @@ HICON ApplicationIcon(bool large) {
 namespace platform::backend {
 
 std::string ProgramFileName() {
-    // The system's wide name in UTF-8: path::string() would give the ANSI code page's.
-    const std::filesystem::path path = process::ProgramPath();
-    return path.empty() ? std::string("tavro.exe") : win32::Utf8(path.filename().wstring());
+    const std::wstring path = windows::ModuleFile();
+    if (path.empty()) {
+        return "tavro.exe";
+    }
+    return win32::Utf8(path.substr(path.find_last_of(L"\\/") + 1));
 }
 
 std::uintptr_t CodeOffset(const void* address) {
