@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // TAVRO as a web page: the same greeting. The page's checking run starts the snow's generator
 // at the state it names instead of the clock, and a message the page asks for (its fragment's,
-// or a card's own) is written in the sky; one that cannot be is told on the console.
+// or a card's own) is written in the sky; one that cannot be is told on the console. A page
+// that records the greeting as a video runs it so, taking its frames from the run.
 #include "Greeting.h"
 #include "Unit1.h"
+#include "WebRecording.h"
 #include "message/MessageError.h"
 #include "platform/web/CheckingRun.h"
 #include "platform/web/PageMessage.h"
@@ -11,8 +13,9 @@
 #include <cstdio>
 
 int main(int /*argc*/, char** argv) {
-    if (const auto* run = platform::web::CheckingRun::Requested()) {
+    if (auto* run = platform::web::CheckingRun::Requested()) {
         Random.FixedSeed = run->Seed();
+        OfferFramesToRecording(*run);
     }
     if (const auto text = platform::web::PageMessage()) {
         try {

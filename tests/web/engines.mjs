@@ -9,9 +9,11 @@
 // 'Tab', 'Enter' or ' ') / title() / close(); `problems` and `requests` are what the page did
 // wrong and asked for, where the engine lets the test see them (null where not). eval never
 // counts as a person's gesture, so the tests see the page as it is before anyone touches it.
+// launch({ downloads: DIR }) has the browser save what the page downloads into DIR, asking
+// nothing.
 // `messages` is everything the console said, where the engine passes it on (null where not).
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -132,16 +134,19 @@ class PuppeteerBrowser {
 // The flags keep Chromium from reaching out on its own (updates, sync, field trials), so that
 // every request seen is the page's. Sound waits for the person's first activation, as in
 // desktop Chrome.
-async function launchChromium(extraArgs = []) {
+async function launchChromium({ downloads } = {}) {
   const args = [...(process.env.TAVRO_GPU ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run',
                 '--disable-sync', '--disable-background-networking', '--disable-component-update',
-                '--disable-default-apps', '--autoplay-policy=document-user-activation-required',
-                ...extraArgs];
+                '--disable-default-apps', '--autoplay-policy=document-user-activation-required'];
   if (process.getuid?.() === 0) {
     args.push('--no-sandbox'); // Chromium refuses to start as root without it
   }
   const browser = await puppeteer.launch({
     executablePath: process.env.TAVRO_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+  if (downloads) {
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  }
   const sessions = new WeakMap();
   return new PuppeteerBrowser(browser, async (page, source) => {
     if (!sessions.has(page)) {
@@ -158,7 +163,7 @@ async function launchChromium(extraArgs = []) {
 
 // Firefox plays into a PulseAudio null sink of its own: without a sound server its audio
 // element fails with a media error. Its profile and the sound server live in a temporary home.
-async function launchFirefox() {
+async function launchFirefox({ downloads } = {}) {
   const home = mkdtempSync(path.join(os.tmpdir(), 'tavro-firefox-'));
   const runtime = path.join(home, 'run');
   const environment = { ...process.env, HOME: home, XDG_RUNTIME_DIR: runtime };
@@ -175,7 +180,9 @@ async function launchFirefox() {
   try {
     browser = await puppeteer.launch({
       browser: 'firefox', executablePath: process.env.TAVRO_FIREFOX || '/usr/bin/firefox-esr',
-      headless: true, env: environment });
+      headless: true, env: environment,
+      extraPrefsFirefox: downloads ? { 'browser.download.dir': downloads, 'browser.download.folderList': 2,
+                                       'browser.download.useDownloadDir': true } : {} });
   } catch (error) {
     await stop();
     throw error;
@@ -293,14 +300,22 @@ class WebKitBrowser {
   }
 }
 
-async function launchWebKit() {
+// MiniBrowser saves downloads into the XDG download folder: a configuration of its own names it.
+async function launchWebKit({ downloads } = {}) {
   const { xvfb, display } = await startDisplay();
   const port = await freePort();
+  const config = downloads && mkdtempSync(path.join(os.tmpdir(), 'tavro-webkit-'));
+  if (config) {
+    writeFileSync(path.join(config, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  }
   const driver = startHelper('WebKitWebDriver', [`--port=${port}`],
-                             { env: { ...process.env, DISPLAY: display } });
+                             { env: { ...process.env, DISPLAY: display, ...(config && { XDG_CONFIG_HOME: config }) } });
   const stop = async () => {
     await stopHelper(driver);
     await stopHelper(xvfb);
+    if (config) {
+      rmSync(config, { recursive: true, force: true });
+    }
   };
   const base = `http://127.0.0.1:${port}`;
   const request = async (method, url, body) => {
@@ -337,7 +352,7 @@ async function launchWebKit() {
 //   tests start no tune;
 // - codeOffsets: its stack traces give the offset of WebAssembly code, which the start-up
 //   failure box shows as the raise site (WebKit's name the function only: 00000000 there);
-// - launch(): a running browser, closed with close().
+// - launch({ downloads }): a running browser, closed with close().
 export const engines = [
   { name: 'Chromium', pixelRatio: true, touch: true, tunePlays: true, codeOffsets: true, launch: launchChromium },
   { name: 'Firefox', pixelRatio: true, touch: false, tunePlays: true, codeOffsets: true, launch: launchFirefox },

@@ -75,7 +75,15 @@ void CheckingRun::StartSlice() {
 // before the next step, as between ticks of a clock.
 void CheckingRun::RunSteps() {
     while (ticksLeft_ > 0) {
+        if (watch_ && watched_ != stepsRun_) {
+            watched_ = stepsRun_;
+            if (!watch_(stepsRun_)) {
+                tavro_host_resume_soon(target_);
+                return;
+            }
+        }
         --ticksLeft_;
+        ++stepsRun_;
         for (std::size_t i = 0; i < timers_.size(); ++i) { // a tick may stop a timer
             Deliver({timers_[i], HostEventKind::Tick, 0});
         }

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform::web {
@@ -31,6 +33,11 @@ public:
     void AddTimer(std::int32_t timer);
     void RemoveTimer(std::int32_t timer);
 
+    // Told the steps run so far before each step, once the last step's tasks are done (so the
+    // window's pixels are that step's); false gives the browser its thread back first.
+    using StepWatch = std::function<bool(std::uint64_t steps)>;
+    void WatchSteps(StepWatch watch) { watch_ = std::move(watch); }
+
     CheckingRun(std::uint32_t seed, std::uint64_t ticks);
     ~CheckingRun();
     CheckingRun(const CheckingRun&) = delete;
@@ -42,6 +49,9 @@ private:
 
     std::uint32_t seed_;
     std::uint64_t ticksLeft_;
+    std::uint64_t stepsRun_ = 0;
+    StepWatch watch_;
+    std::optional<std::uint64_t> watched_; // the steps last told, told once
     std::vector<std::int32_t> timers_;
     std::int32_t target_; // where the page's Resume comes
     std::chrono::steady_clock::time_point sliceEnd_;

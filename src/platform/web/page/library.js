@@ -30,16 +30,20 @@ mergeInto(LibraryManager.library, {
     Module['tavroPage'].clock.resumeSoon(target);
   },
 
+  // A program the page made for its own use (a recording's) reads its page object's fragment
+  // and message; the page's own program, its location's and its meta element's.
   tavro_host_fragment__deps: ['malloc'],
   tavro_host_fragment: function () {
-    return allocateUTF8(location.hash);
+    const page = Module['tavroPage'];
+    return allocateUTF8(page.fragment ? page.fragment() : location.hash);
   },
 
   // A card's message, which tavro-card writes into the page's tavro-message meta element.
   tavro_host_built_in_message__deps: ['malloc'],
   tavro_host_built_in_message: function () {
+    const page = Module['tavroPage'];
     const place = document.querySelector('meta[name="tavro-message"]');
-    return allocateUTF8(place ? place.content : '');
+    return allocateUTF8(page.builtInMessage ? page.builtInMessage() : place ? place.content : '');
   },
 
   // The page's file name, as the start-up failure box names the program's file: its %XX

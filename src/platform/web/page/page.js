@@ -129,24 +129,14 @@ class Surface {
   }
 }
 
-// The events of the program's loop, oldest first: timer ticks on animation frames, the first
-// activation, and whatever the other objects push; the program waits for them suspended and
-// each one resumes it.
-class Clock {
-  constructor(events, surface, onError) {
+// The events of a program's loop, oldest first; the program waits for them suspended and each
+// one resumes it.
+class EventQueue {
+  constructor(events, onError) {
     this.events = events; // the numbers of the event kinds
-    this.surface = surface;
     this.onError = onError; // what the resumed program throws
     this.queue = [];
     this.wake = null; // resumes the program's loop when it waits for an event
-    this.timers = new Map(); // target -> { interval, due, pending }
-    this.frameRequested = false;
-    this.frameTime = 1000 / 60; // the display's, measured as frames come
-    this.resumeChannel = new MessageChannel();
-    this.resumeChannel.port1.onmessage = (message) =>
-      this.push({ target: message.data, kind: this.events.Resume });
-    surface.onWritten = () => this.runFrames();
-    this.watchVisibility();
   }
 
   push(event) {
@@ -160,6 +150,23 @@ class Clock {
         this.onError(error);
       }
     }
+  }
+}
+
+// The page's program's events: timer ticks on animation frames, the first activation, and
+// whatever the other objects push.
+class Clock extends EventQueue {
+  constructor(events, surface, onError) {
+    super(events, onError);
+    this.surface = surface;
+    this.timers = new Map(); // target -> { interval, due, pending }
+    this.frameRequested = false;
+    this.frameTime = 1000 / 60; // the display's, measured as frames come
+    this.resumeChannel = new MessageChannel();
+    this.resumeChannel.port1.onmessage = (message) =>
+      this.push({ target: message.data, kind: this.events.Resume });
+    surface.onWritten = () => this.runFrames();
+    this.watchVisibility();
   }
 
   // The oldest event, or null. An entry with a count stands for that many in a row.
@@ -442,6 +449,9 @@ function startTavro(wasmBase64) {
   window.addEventListener('error', (event) => fail(event.error || event.message));
   window.addEventListener('unhandledrejection', (event) => fail(event.reason));
   const page = { surface, boxes, tune: new Tune() };
+  // Another program from the same module, on a page object of its caller's (a recording's).
+  page.makeProgram = (ownPage, onAbort) =>
+    createTavro({ tavroPage: ownPage, wasmBinary: decodeBase64(wasmBase64), onAbort });
   createTavro({ tavroPage: page, wasmBinary: decodeBase64(wasmBase64), onAbort: fail })
     .then((program) => {
       page.numbers = agreedNumbers(JSON.parse(program.UTF8ToString(program._tavro_host_numbers())));

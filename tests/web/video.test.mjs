@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: MIT
+// « Enregistrer la vidéo » downloads carte.webm: VP8 at the window's size and the tune in Opus
+// at 48 kHz stereo, as long as the tune; frame k is the checking run's step 2k with the
+// message (tavro-snow's, within what the encoder loses) and the sound is the tune's, in time.
+// A page whose tune is three seconds long keeps each engine's recordings short; Chromium also
+// makes the whole tune's, and is stopped once with « Annuler ». Without WebCodecs the button
+// says it cannot.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { engines, pageText, firstFrame, serveFolder } from './harness.mjs';
+
+const ffmpeg = process.env.TAVRO_FFMPEG;
+const ffprobe = path.join(path.dirname(ffmpeg), 'ffprobe');
+const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-video-'));
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const seed = 5;
+const message = 'Bonne ann\u00e9e\n\u00e0 tous !';
+const encodedMessage = encodeURIComponent(message);
+const rate = 48000;
+
+// The page's tune cut to its first three seconds, encoded as the page's own.
+const shortTune = path.join(work, 'short.mp3');
+execFileSync(ffmpeg, ['-v', 'error', '-y', '-i', process.env.TAVRO_PAGE_TUNE_WAV, '-t', '3',
+                      '-map_metadata', '-1', '-fflags', '+bitexact', '-flags:a', '+bitexact',
+                      '-c:a', 'libmp3lame', '-q:a', '5.5', '-cutoff', '18000', shortTune]);
+const wholeTune = path.join(work, 'whole.mp3');
+writeFileSync(wholeTune, Buffer.from(/<script [^>]*id="tune-data"[^>]*>([^<]*)</.exec(pageText)[1].trim(), 'base64'));
+
+// The composer's button and slot, made as the composer makes them, with the page's fragment.
+// The page object is caught where the page hands it to its program.
+function pageWith(tune, { withoutEncoder = false } = {}) {
+  let text = pageText.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/,
+                              `$1${readFileSync(tune).toString('base64')}`);
+  const composer = `<script>${withoutEncoder ? 'delete window.VideoEncoder;' : ''}
+const madeBy = createTavro;
+createTavro = (module) => {
+  createTavro = madeBy;
+  const button = document.getElementById('card-video');
+  new VideoSaver(module.tavroPage, { button, slot: document.getElementById('card-recording'),
+                                     fragment: () => location.hash + '&message=${encodedMessage}' });
+  return madeBy(module);
+};
+</script>
+<button type="button" id="card-video">Enregistrer la vid\u00e9o</button>
+<div id="card-recording" class="recording" hidden=""></div>`;
+  const last = text.lastIndexOf('<script>', text.indexOf('\nstartTavro("'));
+  return text.slice(0, last) + composer + text.slice(last);
+}
+
+function pageFile(name, text) {
+  const file = path.join(work, name);
+  writeFileSync(file, text, 'latin1');
+  return file;
+}
+const shortPage = pageFile('short.html', pageWith(shortTune));
+const wholePage = pageFile('whole.html', pageWith(wholeTune));
+const noEncoderPage = pageFile('no-encoder.html', pageWith(shortTune, { withoutEncoder: true }));
+
+function probe(file) {
+  const json = JSON.parse(execFileSync(ffprobe, ['-v', 'error', '-print_format', 'json', '-show_streams',
+                                                 '-show_format', file]));
+  const video = json.streams.find((s) => s.codec_type === 'video');
+  const audio = json.streams.find((s) => s.codec_type === 'audio');
+  return { video, audio, duration: Number(json.format.duration) };
+}
+
+// The tune's own length, as ffmpeg takes it without the encoder's gap.
+function tuneSeconds(mp3) {
+  return sound(mp3).length / 2 / rate;
+}
+
+// Interleaved stereo floats at 48 kHz.
+function sound(file) {
+  const raw = execFileSync(ffmpeg, ['-v', 'error', '-i', file, '-f', 'f32le', '-ac', '2', '-ar', String(rate), '-'],
+                           { maxBuffer: 1 << 30 });
+  return new Float32Array(raw.buffer, raw.byteOffset, raw.length / 4);
+}
+
+// The best normalised correlation of the two sounds' left channels over a second from `from`,
+// and its lag (how late the video's is), looked for within ±40 ms. Within 15 ms: the MP3's
+// 25 ms encoder gap, were it left in, shows.
+function bestCorrelation(video, tune, from) {
+  const start = Math.round(from * rate);
+  const length = rate;
+  const most = Math.round(0.04 * rate);
+  const left = (samples, i) => samples[2 * i] ?? 0;
+  let best = { correlation: -1, lagMs: 0 };
+  let tuneEnergy = 0;
+  for (let i = start; i < start + length; ++i) tuneEnergy += left(tune, i) ** 2;
+  for (let lag = -most; lag <= most; ++lag) {
+    let sum = 0;
+    let energy = 0;
+    for (let i = start; i < start + length; ++i) {
+      const v = left(video, i + lag);
+      sum += v * left(tune, i);
+      energy += v * v;
+    }
+    const correlation = sum / Math.sqrt(energy * tuneEnergy);
+    if (correlation > best.correlation) {
+      best = { correlation, lagMs: (lag * 1000) / rate };
+    }
+  }
+  return best;
+}
+
+// PSNR of frame k against tavro-snow's step 2k, both in the video's own YUV 4:2:0: the colour
+// matrix and range it says it has (a video that says the wrong ones fails here).
+function framePsnr(file, k, { video }) {
+  const size = `${video.width}x${video.height}`;
+  const frame = path.join(work, 'frame.yuv');
+  const snow = path.join(work, 'snow.ppm');
+  const reference = path.join(work, 'snow.yuv');
+  execFileSync(ffmpeg, ['-v', 'error', '-y', '-i', file, '-vf', `select=eq(n\\,${k})`, '-frames:v', '1',
+                        '-f', 'rawvideo', '-pix_fmt', 'yuv420p', frame]);
+  execFileSync(process.env.TAVRO_SNOW, ['--background', 'picture', '--seed', String(seed), '--ticks',
+                                        String(2 * k), '--message', message, '--out', snow]);
+  const matrix = video.color_space === 'smpte170m' ? 'bt601' : video.color_space;
+  execFileSync(ffmpeg, ['-v', 'error', '-y', '-i', snow, '-vf',
+                        `scale=out_color_matrix=${matrix}:out_range=${video.color_range},format=yuv420p`,
+                        '-f', 'rawvideo', reference]);
+  const { stderr } = spawnSync(ffmpeg, ['-v', 'info', '-f', 'rawvideo', '-pix_fmt', 'yuv420p', '-s', size, '-i', frame,
+                                    '-f', 'rawvideo', '-pix_fmt', 'yuv420p', '-s', size, '-i', reference,
+                                    '-lavfi', 'psnr', '-f', 'null', '-']);
+  return Number(/average:([\d.]+|inf)/.exec(stderr.toString())?.[1].replace('inf', 'Infinity'));
+}
+
+async function saved(folder) {
+  const file = path.join(folder, 'carte.webm');
+  for (let i = 0; i < 100 && !(existsSync(file) && readdirSync(folder).length === 1); ++i) {
+    await pause(100);
+  }
+  assert.deepEqual(readdirSync(folder), ['carte.webm']);
+  return file;
+}
+
+async function record(tab) {
+  await firstFrame(tab);
+  await tab.eval(() => document.getElementById('card-video').click());
+  return tab.waitFor(() => {
+    const slot = document.getElementById('card-recording');
+    return !slot.querySelector('progress') && slot.textContent;
+  }, 120000);
+}
+
+// WebKitGTK's encoder keeps to about 500 kbit/s whatever it is asked: its frames lose more.
+const leastPsnr = { Chromium: 35, Firefox: 35, WebKit: 25 };
+
+for (const engine of engines) {
+  describe(`the video in ${engine.name}`, () => {
+    let browser;
+    let server;
+    const downloads = path.join(work, `downloads-${engine.name}`);
+    before(async () => {
+      mkdirSync(downloads);
+      browser = await engine.launch({ downloads });
+      server = await serveFolder(work);
+    });
+    after(async () => {
+      await browser?.close();
+      await server?.close();
+    });
+
+    for (const origin of ['file', 'http']) {
+      test(`from ${origin}: VP8 and Opus, the tune's length, the run's frames and the tune's sound`, async () => {
+        const url = origin === 'file' ? pathToFileURL(shortPage).href : `${server.url}/short.html`;
+        const tab = await browser.open(`${url}#seed=${seed}&ticks=0`);
+        try {
+          assert.equal(await record(tab), 'Vid\u00e9o enregistr\u00e9e : carte.webm');
+          const file = await saved(downloads);
+          const info = probe(file);
+          assert.equal(info.video.codec_name, 'vp8');
+          assert.deepEqual([info.video.width, info.video.height], [585, 441]);
+          assert.equal(info.audio.codec_name, 'opus');
+          assert.deepEqual([Number(info.audio.sample_rate), info.audio.channels], [48000, 2]);
+          assert.ok(Math.abs(info.duration - tuneSeconds(shortTune)) < 0.2, `${info.duration} s`);
+          for (const k of [0, 1, 74, 149]) {
+            const psnr = framePsnr(file, k, info);
+            assert.ok(psnr >= leastPsnr[engine.name], `frame ${k}: ${psnr} dB`);
+          }
+          const tune = sound(shortTune);
+          const video = sound(file);
+          for (const from of [0.2, 1.5]) {
+            const { correlation, lagMs } = bestCorrelation(video, tune, from);
+            assert.ok(correlation >= 0.99 && Math.abs(lagMs) < 15, `from ${from} s: ${correlation} at ${lagMs} ms`);
+          }
+        } finally {
+          rmSync(path.join(downloads, 'carte.webm'), { force: true });
+          await tab.close();
+        }
+      });
+    }
+
+    if (engine.name === 'Chromium') {
+      test('the whole tune, after one recording stopped with « Annuler »', async () => {
+        const tab = await browser.open(`${pathToFileURL(wholePage).href}#seed=${seed}&ticks=0`);
+        try {
+          await firstFrame(tab);
+          await tab.eval(() => document.getElementById('card-video').click());
+          const shown = await tab.waitFor(() => {
+            const bar = document.querySelector('#card-recording [role="progressbar"]');
+            const slot = document.getElementById('card-recording');
+            return bar && bar.value > 0 && !slot.hidden &&
+                   { text: slot.textContent, value: bar.value, buttons: [...slot.querySelectorAll('button')].map((b) => b.textContent) };
+          }, 20000);
+          assert.match(shown.text, new RegExp(`^${shown.value}\u00a0%Annuler$`));
+          assert.deepEqual(shown.buttons, ['Annuler']);
+          await tab.eval(() => document.querySelector('#card-recording button').click());
+          await tab.waitFor(() => document.getElementById('card-recording').hidden, 5000);
+          await pause(500);
+          assert.deepEqual(readdirSync(downloads), []);
+
+          assert.equal(await record(tab), 'Vid\u00e9o enregistr\u00e9e : carte.webm');
+          const file = await saved(downloads);
+          const info = probe(file);
+          assert.ok(Math.abs(info.duration - tuneSeconds(wholeTune)) < 0.2, `${info.duration} s`);
+          const last = Math.floor(info.duration * 50) - 1;
+          assert.ok(framePsnr(file, last, info) >= 35, `frame ${last}`);
+          const { correlation, lagMs } = bestCorrelation(sound(file), sound(wholeTune), 90);
+          assert.ok(correlation >= 0.99 && Math.abs(lagMs) < 15, `${correlation} at ${lagMs} ms`);
+        } finally {
+          rmSync(path.join(downloads, 'carte.webm'), { force: true });
+          await tab.close();
+        }
+      });
+
+      test('without WebCodecs the button says it cannot make the video', async () => {
+        const tab = await browser.open(pathToFileURL(noEncoderPage).href);
+        try {
+          await firstFrame(tab);
+          const button = await tab.eval(() => {
+            const b = document.getElementById('card-video');
+            b.click();
+            return { text: b.textContent, disabled: b.getAttribute('aria-disabled'),
+                     slotHidden: document.getElementById('card-recording').hidden };
+          });
+          assert.deepEqual(button, { text: 'Vid\u00e9o impossible dans ce navigateur', disabled: 'true', slotHidden: true });
+        } finally {
+          await tab.close();
+        }
+      });
+    }
+  });
+}
+
+after(() => rmSync(work, { recursive: true, force: true }));
