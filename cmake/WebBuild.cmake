@@ -18,6 +18,10 @@ find_program(NPM npm REQUIRED)
 set(TAVRO_PAGE ${PROJECT_BINARY_DIR}/tavro.html)
 set(TAVRO_PAGE_PARTS ${PROJECT_BINARY_DIR}/page)
 set(TAVRO_PAGE_ICON32 ${TAVRO_PAGE_PARTS}/icon32.png)
+# The build's version, the mark by which tavro-card knows a page of its build; written only
+# when it changes, so that no page is made again for nothing.
+set(TAVRO_PAGE_VERSION ${TAVRO_PAGE_PARTS}/version.txt)
+file(CONFIGURE OUTPUT ${TAVRO_PAGE_VERSION} CONTENT "${PROJECT_VERSION}")
 
 enable_testing()
 add_subdirectory(src)

@@ -2,6 +2,7 @@
 // tavro-card: writes the greeting's web page with a personal message built in, one file that
 // can go out as it is, attached to a mail.
 #include "CardPage.h"
+#include "GreetingPage.h"
 #include "cli/Arguments.h"
 #include "cli/ReadFile.h"
 #include "cli/SafeOutput.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,7 +41,9 @@ void Run(const std::vector<std::string>& args) {
     std::string card;
     try {
         (void)message::ReadMessage(*text); // the page reads it again, with the same code
-        card = tavrocard::PageWithMessage(cli::ReadTextFile(page, PageLimit), *text);
+        std::string greeting = cli::ReadTextFile(page, PageLimit);
+        tavrocard::CheckGreetingPage(greeting, TAVRO_VERSION);
+        card = tavrocard::PageWithMessage(std::move(greeting), *text);
     } catch (const message::MessageError& e) {
         throw cli::UsageError(e.what());
     } catch (const tavrocard::CardError& e) {

@@ -10,7 +10,13 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../../lib/cli.sh"
 
 place='<meta name="tavro-message" content="">'
-printf '<!DOCTYPE html>\n<head>\n%s\n</head>\n<body>caf\303\251</body>\n' "$place" >"$work/page.html"
+# The greeting's marks: its build's version, and a program (WebAssembly's start in base64).
+version=$("$tool" --version | cut -d' ' -f2)
+greeting() { # VERSION-MARK
+    printf '<!DOCTYPE html>\n<head>\n%s\n%s\n</head>\n<body>caf\303\251<script>start("AGFzbQEAAAABBQ==");</script></body>\n' \
+        "$place" "$1"
+}
+greeting "<meta name=\"tavro-version\" content=\"$version\">" >"$work/page.html"
 
 # The message goes into the place percent-encoded, and nothing else of the page changes.
 expect_exit 0 "a card" --page "$work/page.html" --message $'Bonne ann\303\251e !\n\302\253 Joyeux No\303\253l \302\273' "$work/card.html"
@@ -50,6 +56,16 @@ check_refused "two cards" "expected one OUT.html" --page "$work/page.html" --mes
 printf '<html>no place</html>\n' >"$work/other.html"
 check_refused "not the greeting's page" "is not the greeting's page" \
     --page "$work/other.html" --message hi "$work/bad.html"
+# Only the greeting's page of this build: the program in it and its build's version.
+printf '%s' "$place" >"$work/fake.html"
+check_refused "a page of only the message's place" "fake.html is not the greeting's page: it holds no program of the greeting" \
+    --page "$work/fake.html" --message hi "$work/bad.html"
+greeting "" >"$work/unmarked.html"
+check_refused "a page without the version mark" 'unmarked.html is not the greeting'"'"'s page: it has no <meta name="tavro-version"' \
+    --page "$work/unmarked.html" --message hi "$work/bad.html"
+greeting '<meta name="tavro-version" content="0.0.1">' >"$work/older.html"
+check_refused "another build's page" "older.html is the page of tavro 0.0.1, and this is tavro-card $version: a card is made from the page of the same build" \
+    --page "$work/older.html" --message hi "$work/bad.html"
 check_refused "a card made into a card again" "is not the greeting's page" \
     --page "$work/card.html" --message hi "$work/bad.html"
 [ ! -e "$work/bad2.html" ] || fail "two cards: wrote one"
