@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using message::MessageError;
@@ -31,6 +32,15 @@ std::string Utf8(const std::u32string& text) {
         }
     }
     return out;
+}
+
+// Text between two letters, so that neither end's spaces are trimmed nor an accent has
+// nothing before it.
+std::u32string Framed(std::u32string_view inner) {
+    std::u32string framed(1, U'x');
+    framed.append(inner);
+    framed.push_back(U'x');
+    return framed;
 }
 
 std::string ErrorOf(const std::string& text) {
@@ -171,9 +181,7 @@ TEST(ReadMessage, ComposesAsUnicodeDoesForEveryCharacterOfTheFont) {
         if (assets::MessageFont().Glyph(composed).empty()) {
             continue;
         }
-        EXPECT_EQ(ReadMessage("x" + Utf8(text) + "x").lines[0],
-                  U"x" + std::u32string(1, composed) + U"x")
-            << line;
+        EXPECT_EQ(ReadMessage(Utf8(Framed(text))).lines[0], Framed({&composed, 1})) << line;
         ++checked;
     }
     EXPECT_GE(checked, 64); // 58 letters with an accent, 6 signs
@@ -181,8 +189,7 @@ TEST(ReadMessage, ComposesAsUnicodeDoesForEveryCharacterOfTheFont) {
 
 TEST(ReadMessage, LeavesEveryCharacterOfTheFontAsItIs) {
     for (const char32_t c : assets::MessageFont().codePoints) {
-        EXPECT_EQ(ReadMessage(Utf8(U"x" + std::u32string(1, c) + U"x")).lines[0],
-                  U"x" + std::u32string(1, c) + U"x")
+        EXPECT_EQ(ReadMessage(Utf8(Framed({&c, 1}))).lines[0], Framed({&c, 1}))
             << static_cast<unsigned>(c);
     }
 }
