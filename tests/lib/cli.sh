@@ -19,3 +19,14 @@ expect_exit() {
     local got=$?
     [ "$got" -eq "$want" ] || fail "$what: exit $got, wanted $want ($(head -c 300 "$work/err"))"
 }
+
+# capped ARGS...: runs "$tool" with ARGS in about 1 GB of memory and 20 s at the most, so
+# that a read without a bound fails fast instead of filling the machine. A sanitized build,
+# whose shadow memory reserves terabytes of address space, has the time limit only.
+capped() {
+    if grep -qa AddressSanitizer "$tool"; then
+        timeout 20 "$tool" "$@"
+    else
+        (ulimit -v 1000000 && exec timeout 20 "$tool" "$@")
+    fi
+}

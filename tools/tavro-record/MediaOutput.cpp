@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "MediaOutput.h"
 
+#include <string_view>
+
 namespace tavrorecord {
 namespace {
 
@@ -28,6 +30,11 @@ MediaOutput::MediaOutput(const char* muxer, const MediaTarget& target) {
 }
 
 MediaOutput::~MediaOutput() {
+    if (headerWritten_ && std::string_view(context_->oformat->name) == "gif") {
+        // A run that failed: the GIF muxer frees the last packet it holds only in its trailer,
+        // whose own failure changes nothing now (the others free theirs themselves).
+        av_write_trailer(context_);
+    }
     if (open_) {
         avio_closep(&context_->pb);
     }
@@ -46,6 +53,7 @@ void MediaOutput::Open(const char* muxerOptions) {
     const int result = avformat_write_header(context_, &options);
     av_dict_free(&options);
     CheckWrite(result);
+    headerWritten_ = true;
 }
 
 AVStream& MediaOutput::NewStream(AVRational timeBase) {
@@ -77,6 +85,7 @@ void MediaOutput::Write(AVPacket& packet, AVRational timeBase, int stream) {
 }
 
 void MediaOutput::Finish() {
+    headerWritten_ = false;
     CheckWrite(av_write_trailer(context_));
     open_ = false;
     const int latched = context_->pb->error;

@@ -50,6 +50,7 @@ private:
 
     AVFormatContext* context_ = nullptr;
     bool open_ = false;
+    bool headerWritten_ = false; // and no trailer yet
 };
 
 } // namespace tavrorecord

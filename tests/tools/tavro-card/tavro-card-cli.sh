@@ -91,7 +91,7 @@ expect_exit 2 "an empty name" --page "$work/page.html" --message hi ''
 
 # A page that never ends is refused at its cap, quickly and in little memory; a FIFO no
 # program writes into, after a wait.
-(ulimit -v 1000000 && timeout 20 "$tool" --page /dev/zero --message hi "$work/bad.html") 2>"$work/err"
+capped --page /dev/zero --message hi "$work/bad.html" 2>"$work/err"
 [ $? -eq 1 ] || fail "a page of /dev/zero: $(head -c 300 "$work/err")"
 grep -qx "tavro-card: cannot read /dev/zero: more than 16 MiB, too much for the greeting's page" "$work/err" ||
     fail "a page of /dev/zero: said $(head -1 "$work/err")"

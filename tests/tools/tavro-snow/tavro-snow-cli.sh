@@ -211,7 +211,7 @@ done
 [ -e "$work/x.png" ] && fail "an empty --flakes let --out be written"
 
 # A background that never ends, a device, is refused at its cap, quickly and in little memory.
-(ulimit -v 1000000 && timeout 20 "$tool" --background /dev/zero --out "$work/bad.png") 2>"$work/err"
+capped --background /dev/zero --out "$work/bad.png" 2>"$work/err"
 [ $? -eq 2 ] || fail "a background of /dev/zero: $(head -c 300 "$work/err")"
 grep -q '^tavro-snow: cannot read background: cannot read /dev/zero: more than 16 MiB, too much for a background$' "$work/err" ||
     fail "a background of /dev/zero: said $(head -1 "$work/err")"
