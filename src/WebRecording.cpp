@@ -11,7 +11,7 @@ std::int32_t tavro_recording_steps_per_frame();
 int tavro_recording_frame(double frame);
 }
 
-void OfferFramesToRecording(platform::web::CheckingRun& run) {
+void OfferFramesToRecording(page::CheckingRun& run) {
     const std::int32_t every = tavro_recording_steps_per_frame();
     if (every <= 0) {
         return;

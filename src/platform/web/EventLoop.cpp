@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EventLoop.h"
 
+#include "PageHooks.h"
 #include "platform/Backend.h"
 
 #include <deque>
@@ -14,6 +15,7 @@ struct LoopState {
     std::map<std::int32_t, EventTarget> targets;
     std::int32_t nextTarget = 1;
     std::deque<std::function<void()>> tasks;
+    EventTarget observer;
     int depth = 0; // loops running: RunLoop's and the boxes' within it
     bool quit = false;
 };
@@ -44,6 +46,9 @@ void Deliver(const HostEvent& event) {
     if (target != state.targets.end()) {
         // A copy: the target may remove itself while it runs.
         const EventTarget handler = target->second;
+        if (state.observer) {
+            state.observer(event);
+        }
         handler(event);
     }
 }
@@ -57,6 +62,10 @@ std::int32_t AddTarget(EventTarget target) {
 
 void RemoveTarget(std::int32_t id) {
     State().targets.erase(id);
+}
+
+void ObserveEvents(EventTarget observer) {
+    State().observer = std::move(observer);
 }
 
 bool TasksWaiting() {

@@ -11,7 +11,7 @@
 namespace platform::web {
 
 // What the page tells the program's loop, addressed to one target (a window, timer, box, tune
-// or checking run that registered itself with the loop).
+// or anything else of the program's that registered itself with the loop).
 struct HostEvent {
     std::int32_t target;
     HostEventKind kind;
@@ -39,7 +39,8 @@ void tavro_host_set_title(const char* title);
 void tavro_host_screen_size(std::int32_t* width, std::int32_t* height);
 // The surface shows width by height pixels from here (rows of 0xFFBBGGRR, no gaps).
 void tavro_host_bind_surface(const std::uint32_t* pixels, std::int32_t width, std::int32_t height);
-// These pixels changed, and this many steps have run; the next animation frame shows them.
+// These pixels changed, and steps is the program's mark for them (PageHooks.h); the next
+// animation frame shows them.
 void tavro_host_written(std::int32_t left, std::int32_t top, std::int32_t right,
                         std::int32_t bottom, double steps);
 // Activated goes to target once the page is first visible and focused.

@@ -1,58 +1,30 @@
 // SPDX-License-Identifier: MIT
-// Timers ticking through the program's loop: on the page's clock, or in a checking run on the
-// run's own ticks.
-#include "Timers.h"
-
-#include "CheckingRun.h"
+// Timers ticking through the program's loop: on the page's clock, or when the program drives
+// the page itself, when its driver says.
 #include "EventLoop.h"
 #include "Host.h"
+#include "PageHooks.h"
 #include "platform/Backend.h"
 
 #include <memory>
-#include <optional>
-
-namespace platform::web {
-namespace {
-
-std::optional<std::uint64_t>& Steps() {
-    static std::optional<std::uint64_t> steps; // none before the first activation
-    return steps;
-}
-
-} // namespace
-
-std::uint64_t StepsRun() {
-    return Steps().value_or(0);
-}
-
-void CountStepsFromNow() {
-    if (!Steps()) {
-        Steps() = 0;
-    }
-}
-
-} // namespace platform::web
 
 namespace platform::backend {
 
 class SystemTimer {
 public:
     SystemTimer(std::uint32_t milliseconds, std::function<void()> tick)
-        : tick_(std::move(tick)), target_(web::AddTarget([this](const web::HostEvent&) {
-              if (auto& steps = web::Steps()) {
-                  ++*steps;
-              }
-              tick_();
-          })) {
-        if (web::CheckingRun* run = web::CheckingRun::Requested()) {
-            run->AddTimer(target_);
+        : tick_(std::move(tick)),
+          target_(web::AddTarget([this](const web::HostEvent&) { tick_(); })),
+          driver_(web::CurrentPageDriver()) {
+        if (driver_ != nullptr) {
+            driver_->TimerStarted(target_, milliseconds);
         } else {
             tavro_host_start_timer(target_, milliseconds);
         }
     }
     ~SystemTimer() {
-        if (web::CheckingRun* run = web::CheckingRun::Requested()) {
-            run->RemoveTimer(target_);
+        if (driver_ != nullptr) {
+            driver_->TimerStopped(target_);
         } else {
             tavro_host_stop_timer(target_);
         }
@@ -64,6 +36,7 @@ public:
 private:
     std::function<void()> tick_;
     std::int32_t target_;
+    web::PageDriver* driver_; // who was told of the timer, and is told of its end
 };
 
 void TimerStop::operator()(SystemTimer* timer) const {

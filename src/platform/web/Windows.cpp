@@ -2,10 +2,9 @@
 // The window on the page: its client area is the page's surface, the page's title its
 // caption. The page has no frame to drag and no close button: the window stands where the
 // page's layout puts it and lives as long as the page.
-#include "CheckingRun.h"
 #include "EventLoop.h"
 #include "Host.h"
-#include "Timers.h"
+#include "PageHooks.h"
 #include "platform/Backend.h"
 
 #include <algorithm>
@@ -19,7 +18,6 @@ public:
         : events_(events), canvas_(canvas),
           target_(web::AddTarget([this](const web::HostEvent& event) {
               if (event.kind == web::HostEventKind::Activated) {
-                  web::CountStepsFromNow();
                   events_.Activated();
               }
           })) {}
@@ -37,8 +35,8 @@ public:
         // The whole client area is on the page from now on, painted afresh at its size.
         events_.ClientResized(place.size);
         events_.VisibleAreaChanged({0, 0, place.size.width, place.size.height});
-        if (web::CheckingRun* run = web::CheckingRun::Requested()) {
-            run->Activate(target_);
+        if (web::PageDriver* driver = web::CurrentPageDriver()) {
+            driver->WindowShown(target_);
         } else {
             tavro_host_watch_activation(target_);
         }
@@ -67,7 +65,7 @@ public:
             }
         }
         tavro_host_written(changed.left, changed.top, changed.right, changed.bottom,
-                           static_cast<double>(web::StepsRun()));
+                           web::FrameMark());
     }
 
 private:

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "PageMessage.h"
 
-#include "CheckingRun.h"
-#include "Host.h"
+#include "PageRequest.h"
+#include "platform/web/Host.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-namespace platform::web {
+namespace page {
 
 std::optional<std::string> PageMessage() {
     if (FragmentRequest().message) {
@@ -26,4 +26,4 @@ std::optional<std::string> PageMessage() {
     return message;
 }
 
-} // namespace platform::web
+} // namespace page

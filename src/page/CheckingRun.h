@@ -3,10 +3,9 @@
 
 // The page's checking run, tavro.html#seed=N&ticks=T: the generator started at N instead of
 // the clock, the window activated at once, then exactly T ticks of every timer, as fast as the
-// page allows and without sound. This object alone owns the run: the page hands over its
-// fragment and shows the steps the window reports.
+// page allows and without sound. The run plays the page's part for the window and the timers.
 
-#include "CheckingFragment.h"
+#include "platform/web/PageHooks.h"
 
 #include <chrono>
 #include <cstdint>
@@ -14,40 +13,31 @@
 #include <optional>
 #include <vector>
 
-namespace platform::web {
+namespace page {
 
-// What the page's fragment asks for, read once; its note is told on the console then.
-const CheckingRequest& FragmentRequest();
-
-class CheckingRun {
+class CheckingRun final : public platform::web::PageDriver {
 public:
-    // The run the page's fragment asks for, read once; null for the greeting as it is.
-    static CheckingRun* Requested();
-
-    [[nodiscard]] std::uint32_t Seed() const { return seed_; }
+    explicit CheckingRun(std::uint64_t ticks);
+    ~CheckingRun();
+    CheckingRun(const CheckingRun&) = delete;
+    CheckingRun& operator=(const CheckingRun&) = delete;
 
     // Activated goes to window at once through the loop; the ticks follow it, in slices of a
     // few milliseconds between which the browser has its thread back.
-    void Activate(std::int32_t window);
+    void WindowShown(std::int32_t window) override;
     // The timers the ticks go to, one each per step, in the order they were started.
-    void AddTimer(std::int32_t timer);
-    void RemoveTimer(std::int32_t timer);
+    void TimerStarted(std::int32_t timer, std::uint32_t milliseconds) override;
+    void TimerStopped(std::int32_t timer) override;
 
     // Told the steps run so far before each step, once the last step's tasks are done (so the
     // window's pixels are that step's); false gives the browser its thread back first.
     using StepWatch = std::function<bool(std::uint64_t steps)>;
     void WatchSteps(StepWatch watch) { watch_ = std::move(watch); }
 
-    CheckingRun(std::uint32_t seed, std::uint64_t ticks);
-    ~CheckingRun();
-    CheckingRun(const CheckingRun&) = delete;
-    CheckingRun& operator=(const CheckingRun&) = delete;
-
 private:
     void StartSlice();
     void RunSteps();
 
-    std::uint32_t seed_;
     std::uint64_t ticksLeft_;
     std::uint64_t stepsRun_ = 0;
     StepWatch watch_;
@@ -57,4 +47,4 @@ private:
     std::chrono::steady_clock::time_point sliceEnd_;
 };
 
-} // namespace platform::web
+} // namespace page

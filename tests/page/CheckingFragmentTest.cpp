@@ -9,9 +9,9 @@
 
 namespace {
 
-using platform::web::MostCheckingTicks;
-using platform::web::PercentDecoded;
-using platform::web::ReadCheckingFragment;
+using page::MostCheckingTicks;
+using page::PercentDecoded;
+using page::ReadCheckingFragment;
 
 struct Case {
     std::string fragment;

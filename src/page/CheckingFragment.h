@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::web {
+namespace page {
 
 // What a fragment asks for; the note, when not empty, is what the page's console is told.
 struct CheckingRequest {
@@ -29,4 +29,4 @@ inline constexpr std::uint64_t MostCheckingTicks = 8'640'000;
 // Bytes written with %XX escapes; none when a % starts no escape.
 [[nodiscard]] std::optional<std::string> PercentDecoded(std::string_view text);
 
-} // namespace platform::web
+} // namespace page

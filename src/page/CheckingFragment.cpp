@@ -5,7 +5,7 @@
 #include <limits>
 #include <map>
 
-namespace platform::web {
+namespace page {
 namespace {
 
 // A run of decimal digits as a number, held at most + 1 once it goes beyond most; none when
@@ -137,4 +137,4 @@ CheckingRequest ReadCheckingFragment(std::string_view fragment) {
     return request;
 }
 
-} // namespace platform::web
+} // namespace page

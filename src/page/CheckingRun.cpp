@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "CheckingRun.h"
 
-#include "EventLoop.h"
-#include "Host.h"
 #include "platform/Backend.h"
+#include "platform/web/Host.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+namespace page {
 
-namespace platform::web {
+using platform::web::AddTarget;
+using platform::web::Deliver;
+using platform::web::HostEventKind;
+
 namespace {
 
 // Work between two returns of the thread to the browser: about a frame, so that the page
@@ -19,56 +19,32 @@ constexpr auto SliceLength = std::chrono::milliseconds(16);
 
 } // namespace
 
-const CheckingRequest& FragmentRequest() {
-    static const CheckingRequest request = [] {
-        const std::unique_ptr<char, decltype(&std::free)> fragment(tavro_host_fragment(),
-                                                                   &std::free);
-        CheckingRequest read = ReadCheckingFragment(fragment.get());
-        if (!read.note.empty()) {
-            std::fprintf(stderr, "tavro: %s\n", read.note.c_str());
-        }
-        return read;
-    }();
-    return request;
-}
-
-CheckingRun* CheckingRun::Requested() {
-    static const std::unique_ptr<CheckingRun> run = []() -> std::unique_ptr<CheckingRun> {
-        const CheckingRequest& request = FragmentRequest();
-        if (!request.seed) {
-            return nullptr;
-        }
-        return std::make_unique<CheckingRun>(*request.seed, request.ticks);
-    }();
-    return run.get();
-}
-
-CheckingRun::CheckingRun(std::uint32_t seed, std::uint64_t ticks)
-    : seed_(seed), ticksLeft_(ticks),
-      target_(AddTarget([this](const HostEvent&) { StartSlice(); })) {}
+CheckingRun::CheckingRun(std::uint64_t ticks)
+    : ticksLeft_(ticks),
+      target_(AddTarget([this](const platform::web::HostEvent&) { StartSlice(); })) {}
 
 CheckingRun::~CheckingRun() {
-    RemoveTarget(target_);
+    platform::web::RemoveTarget(target_);
 }
 
-void CheckingRun::Activate(std::int32_t window) {
-    backend::PostToMainThread([this, window] {
+void CheckingRun::WindowShown(std::int32_t window) {
+    platform::backend::PostToMainThread([this, window] {
         Deliver({window, HostEventKind::Activated, 0});
         StartSlice();
     });
 }
 
-void CheckingRun::AddTimer(std::int32_t timer) {
+void CheckingRun::TimerStarted(std::int32_t timer, std::uint32_t /*milliseconds*/) {
     timers_.push_back(timer);
 }
 
-void CheckingRun::RemoveTimer(std::int32_t timer) {
+void CheckingRun::TimerStopped(std::int32_t timer) {
     std::erase(timers_, timer);
 }
 
 void CheckingRun::StartSlice() {
     sliceEnd_ = std::chrono::steady_clock::now() + SliceLength;
-    backend::PostToMainThread([this] { RunSteps(); });
+    platform::backend::PostToMainThread([this] { RunSteps(); });
 }
 
 // Steps one after the other until the slice is over; a step that posts a task has it handled
@@ -94,11 +70,11 @@ void CheckingRun::RunSteps() {
             tavro_host_resume_soon(target_);
             return;
         }
-        if (TasksWaiting()) {
-            backend::PostToMainThread([this] { RunSteps(); });
+        if (platform::web::TasksWaiting()) {
+            platform::backend::PostToMainThread([this] { RunSteps(); });
             return;
         }
     }
 }
 
-} // namespace platform::web
+} // namespace page

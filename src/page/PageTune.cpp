@@ -1,24 +1,29 @@
 // SPDX-License-Identifier: MIT
-// The media layer of the page: the one tune it holds, the bundled music.mid rendered when the
-// page was made, played by the page's audio element.
-#include "music/DefaultMediaSystem.h"
-#include "platform/web/CheckingRun.h"
+#include "PageTune.h"
+
 #include "platform/web/EventLoop.h"
 #include "platform/web/Host.h"
 
-#include <memory>
 #include <string>
 
-namespace music {
+namespace page {
 namespace {
+
+using music::MciCode;
+using music::MediaDevice;
+using music::MediaSystem;
+using music::OpenResult;
+using music::PlaybackEnded;
+using music::TMPNotifyValues;
+namespace mci = music::mci;
 
 // The name the page's tune was made from.
 constexpr const char* BundledTune = "music.mid";
 
 class PageTuneDevice final : public MediaDevice {
 public:
-    explicit PageTuneDevice(PlaybackEnded ended)
-        : ended_(std::move(ended)),
+    PageTuneDevice(PlaybackEnded ended, bool sounds)
+        : ended_(std::move(ended)), sounds_(sounds),
           target_(platform::web::AddTarget([this](const platform::web::HostEvent& event) {
               const auto end = static_cast<platform::web::TuneEnd>(event.value);
               ended_(end == platform::web::TuneEnd::PlayedThrough ? TMPNotifyValues::nvSuccessful
@@ -37,10 +42,10 @@ public:
     }
     void SeekToStart() override { tavro_host_rewind_tune(); }
     // The browser may hold the sound back until the person's first gesture; the page then
-    // starts it there. A start it refuses for good comes back as a failed end. A checking run
-    // is silent: it plays nothing, and so asks for no gesture.
+    // starts it there. A start it refuses for good comes back as a failed end. A silent tune
+    // plays nothing, and so asks for no gesture.
     [[nodiscard]] MciCode Play() override {
-        if (platform::web::CheckingRun::Requested() == nullptr) {
+        if (sounds_) {
             tavro_host_play_tune(target_);
         }
         return mci::Ok;
@@ -48,18 +53,22 @@ public:
 
 private:
     PlaybackEnded ended_;
+    bool sounds_;
     std::int32_t target_;
 };
 
-class PageTuneSystem final : public MediaSystem {
+class PageTuneLayer final : public MediaSystem {
 public:
+    explicit PageTuneLayer(bool sounds) : sounds_(sounds) {}
+
     [[nodiscard]] OpenResult Open(const std::string& elementName, PlaybackEnded ended) override {
         if (elementName != BundledTune) {
             return {mci::FileNotFound, 0, nullptr};
         }
         switch (tavro_host_open_tune()) {
         case platform::web::TuneState::Playable:
-            return {mci::Ok, ++lastDeviceId_, std::make_unique<PageTuneDevice>(std::move(ended))};
+            return {mci::Ok, ++lastDeviceId_,
+                    std::make_unique<PageTuneDevice>(std::move(ended), sounds_)};
         case platform::web::TuneState::Missing:
             return {mci::FileNotFound, 0, nullptr};
         case platform::web::TuneState::UnplayableKind:
@@ -69,13 +78,14 @@ public:
     }
 
 private:
+    bool sounds_;
     std::uint32_t lastDeviceId_ = 0;
 };
 
 } // namespace
 
-std::shared_ptr<MediaSystem> DefaultMediaSystem(MediaHost /*host*/) {
-    return std::make_shared<PageTuneSystem>(); // the page names itself and plays on its thread
+std::shared_ptr<MediaSystem> PageTuneSystem(bool sounds) {
+    return std::make_shared<PageTuneLayer>(sounds); // the page names itself and plays on its thread
 }
 
-} // namespace music
+} // namespace page
