@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Options.h"
 
+#include "Form1Layout.h"
 #include "cli/Numbers.h"
 #include "message/MessageError.h"
 
@@ -11,6 +12,11 @@
 
 namespace tavrorecord {
 namespace {
+
+// One frame a snow step at the most: Timer1's rate.
+int MaxFps() {
+    return static_cast<int>(1000 / Form1Settings().timerMs);
+}
 
 Container ContainerOf(const std::string& out) {
     std::string extension = std::filesystem::path(out).extension().string();
@@ -45,7 +51,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                            }
                        }),
         cli::WithValue("--scale", cli::NumberInto(options.scale, 1, MaxScale)),
-        cli::WithValue("--fps", cli::NumberInto(options.fps, 1, MaxFps)),
+        cli::WithValue("--fps", cli::NumberInto(options.fps, 1, MaxFps())),
         cli::Flag("--no-music", [&] { options.music = false; }),
         cli::WithValue("--message",
                        [&](std::string_view, const std::string& value) {

@@ -32,7 +32,6 @@ inline constexpr cli::Tool Tool{
 // The longest recording: the longest tune read, a day.
 inline constexpr double MaxSeconds = 24.0 * 60 * 60;
 inline constexpr int MaxScale = 8;
-inline constexpr int MaxFps = 100;   // one frame a snow step
 inline constexpr int MaxGifFps = 50; // shorter GIF delays than 2/100 s are slowed by browsers
 
 // Throws cli::UsageError naming what is wrong, a message that cannot be written too.
