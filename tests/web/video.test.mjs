@@ -3,12 +3,12 @@
 // at 48 kHz stereo, as long as the tune; frame k is the checking run's step 2k with the
 // message (tavro-snow's, within what the encoder loses) and the sound is the tune's, in time.
 // A page whose tune is three seconds long keeps each engine's recordings short; Chromium also
-// makes the whole tune's, and is stopped once with « Annuler ». Without WebCodecs the button
-// says it cannot.
+// makes the whole tune's, and is stopped once with « Annuler ». Where the browser shares
+// files the video can be shared; without WebCodecs the button says it cannot.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -34,10 +34,11 @@ writeFileSync(wholeTune, Buffer.from(/<script [^>]*id="tune-data"[^>]*>([^<]*)</
 
 // The composer's button and slot, made as the composer makes them, with the page's fragment.
 // The page object is caught where the page hands it to its program.
-function pageWith(tune, { withoutEncoder = false } = {}) {
+// `before` runs first: a browser as the test makes it.
+function pageWith(tune, { before = '' } = {}) {
   let text = pageText.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/,
                               `$1${readFileSync(tune).toString('base64')}`);
-  const composer = `<script>${withoutEncoder ? 'delete window.VideoEncoder;' : ''}
+  const composer = `<script>${before}
 const madeBy = createTavro;
 createTavro = (module) => {
   createTavro = madeBy;
@@ -60,7 +61,11 @@ function pageFile(name, text) {
 }
 const shortPage = pageFile('short.html', pageWith(shortTune));
 const wholePage = pageFile('whole.html', pageWith(wholeTune));
-const noEncoderPage = pageFile('no-encoder.html', pageWith(shortTune, { withoutEncoder: true }));
+const noEncoderPage = pageFile('no-encoder.html', pageWith(shortTune, { before: 'delete window.VideoEncoder;' }));
+// A phone's sharing, which no desktop engine here has: what it was given is kept.
+const sharingPage = pageFile('sharing.html', pageWith(shortTune, { before: `
+navigator.canShare = (data) => data.files?.length === 1;
+navigator.share = async (data) => { window.shared = data.files.map((f) => [f.name, f.type, f.size]); };` }));
 
 function probe(file) {
   const json = JSON.parse(execFileSync(ffprobe, ['-v', 'error', '-print_format', 'json', '-show_streams',
@@ -83,8 +88,9 @@ function sound(file) {
 }
 
 // The best normalised correlation of the two sounds' left channels over a second from `from`,
-// and its lag (how late the video's is), looked for within ±40 ms. Within 15 ms: the MP3's
-// 25 ms encoder gap, were it left in, shows.
+// and its lag (how late the video's is), looked for within ±40 ms. Within 5 ms: the MP3's
+// encoder gap (25 ms; 13 ms in Firefox, whose decoder drops part of it), left in or taken off
+// where the decoder had, shows.
 function bestCorrelation(video, tune, from) {
   const start = Math.round(from * rate);
   const length = rate;
@@ -187,7 +193,7 @@ for (const engine of engines) {
           const video = sound(file);
           for (const from of [0.2, 1.5]) {
             const { correlation, lagMs } = bestCorrelation(video, tune, from);
-            assert.ok(correlation >= 0.99 && Math.abs(lagMs) < 15, `from ${from} s: ${correlation} at ${lagMs} ms`);
+            assert.ok(correlation >= 0.99 && Math.abs(lagMs) < 5, `from ${from} s: ${correlation} at ${lagMs} ms`);
           }
         } finally {
           rmSync(path.join(downloads, 'carte.webm'), { force: true });
@@ -222,7 +228,20 @@ for (const engine of engines) {
           const last = Math.floor(info.duration * 50) - 1;
           assert.ok(framePsnr(file, last, info) >= 35, `frame ${last}`);
           const { correlation, lagMs } = bestCorrelation(sound(file), sound(wholeTune), 90);
-          assert.ok(correlation >= 0.99 && Math.abs(lagMs) < 15, `${correlation} at ${lagMs} ms`);
+          assert.ok(correlation >= 0.99 && Math.abs(lagMs) < 5, `${correlation} at ${lagMs} ms`);
+        } finally {
+          rmSync(path.join(downloads, 'carte.webm'), { force: true });
+          await tab.close();
+        }
+      });
+
+      test('where the browser shares files, « Partager » shares the video', async () => {
+        const tab = await browser.open(`${pathToFileURL(sharingPage).href}#seed=${seed}&ticks=0`);
+        try {
+          assert.equal(await record(tab), 'Vid\u00e9o enregistr\u00e9e : carte.webmPartager');
+          const size = statSync(await saved(downloads)).size;
+          await tab.eval(() => document.querySelector('#card-recording button').click());
+          assert.deepEqual(await tab.waitFor(() => window.shared), [['carte.webm', 'video/webm', size]]);
         } finally {
           rmSync(path.join(downloads, 'carte.webm'), { force: true });
           await tab.close();

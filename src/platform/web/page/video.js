@@ -25,9 +25,12 @@ function videoRecordingMissing() {
   return missing.length === 0 ? null : `Ce navigateur n'a pas ${missing.join(', ')}.`;
 }
 
+// What an MP3 decoder holds back: its output starts this many samples late.
+const Mp3DecoderDelay = 529;
+
 // The gap the MP3's encoder left around the tune, from its LAME tag, in samples of its own
-// rate: the encoder's delay plus the decoder's 529, and the padding at the end. Null for a
-// file without the tag.
+// rate: its delay at the start and its padding at the end, and the tune's own length. Null for
+// a file without the tag.
 function mp3Gap(bytes) {
   let at = 0;
   if (bytes[0] === 0x49 && bytes[1] === 0x44 && bytes[2] === 0x33) { // an ID3v2 tag first
@@ -54,11 +57,14 @@ function mp3Gap(bytes) {
   }
   const delay = (bytes[lame + 21] << 4) | (bytes[lame + 22] >> 4);
   const padding = ((bytes[lame + 22] & 0x0F) << 8) | bytes[lame + 23];
-  return { rate, lead: delay + 529, samples: frames * (mpeg1 ? 1152 : 576) - delay - padding };
+  return { rate, delay, padding, samples: frames * (mpeg1 ? 1152 : 576) - delay - padding };
 }
 
 // The page's tune at the recording's rate, one array a channel, with the encoder's gap taken
-// off where the browser's decoder kept it (WebKit's does).
+// off where the browser's decoder kept it: Chromium's gives the tune alone; WebKit's and
+// Firefox's give every frame's samples but the decoder delay's at the end, WebKit's late by the
+// encoder's delay and the decoder's, Firefox's by the encoder's alone. So what is more than the
+// tune, less the padding left at the end, is how late it starts.
 async function decodedTune() {
   const data = document.getElementById('tune-data');
   const bytes = decodeBase64(data.textContent.trim());
@@ -70,13 +76,10 @@ async function decodedTune() {
   let length = decoded.length;
   if (gap) {
     const ours = (samples) => Math.round((samples * Recording.sampleRate) / gap.rate);
-    length = Math.min(length, ours(gap.samples));
-    // A decoder that trims the gap gives the tune's own length; one that keeps it, about the
-    // lead more.
-    if (decoded.length - ours(gap.samples) > ours(gap.lead) / 2) {
-      first = ours(gap.lead);
-      length = Math.min(ours(gap.samples), decoded.length - first);
-    }
+    const more = decoded.length - ours(gap.samples);
+    const late = more - ours(Math.max(gap.padding - Mp3DecoderDelay, 0));
+    first = Math.min(Math.max(late, 0), ours(gap.delay + Mp3DecoderDelay));
+    length = Math.min(ours(gap.samples), decoded.length - first);
   }
   return { length, channels: Array.from({ length: Recording.channels },
                                         (_, i) => channel(i).subarray(first, first + length)) };
