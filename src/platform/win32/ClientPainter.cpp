@@ -6,48 +6,88 @@
 namespace platform::win32 {
 namespace {
 
-// The canvas's pixels as the system reads them: 32 bits, red in the low byte, as they are
-// stored, so that nothing is converted on the way.
-struct CanvasBitmapInfo {
-    BITMAPINFOHEADER header;
-    DWORD masks[3];
-};
+// 0xFFBBGGRR, as the canvas holds it, to the system's 0x00RRGGBB.
+std::uint32_t SystemPixel(std::uint32_t canvas) {
+    return (canvas & 0xFFu) << 16 | (canvas & 0xFF00u) | (canvas >> 16 & 0xFFu);
+}
 
 } // namespace
 
-void ClientPainter::Paint(HDC client, Rect area) const {
+ClientPainter::~ClientPainter() {
+    if (memory_ != nullptr) {
+        SelectObject(memory_, original_);
+        DeleteObject(bitmap_);
+        DeleteDC(memory_);
+    }
+}
+
+bool ClientPainter::Fit(HDC client) {
+    const Size size{canvas_.Width(), canvas_.Height()};
+    if (memory_ != nullptr && size.width == size_.width && size.height == size_.height) {
+        return true;
+    }
+    if (memory_ == nullptr) {
+        memory_ = CreateCompatibleDC(client);
+        if (memory_ == nullptr) {
+            return false;
+        }
+        original_ = GetCurrentObject(memory_, OBJ_BITMAP);
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = std::max(size.width, 1);
+    info.bmiHeader.biHeight = -std::max(size.height, 1); // rows top first, as the canvas's
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) {
+        return false;
+    }
+    SelectObject(memory_, bitmap);
+    DeleteObject(bitmap_);
+    bitmap_ = bitmap;
+    pixels_ = static_cast<std::uint32_t*>(bits);
+    size_ = size;
+    return true;
+}
+
+void ClientPainter::Show(HDC client, Rect area) const {
+    BitBlt(client, area.left, area.top, area.right - area.left, area.bottom - area.top, memory_,
+           area.left, area.top, SRCCOPY);
+}
+
+void ClientPainter::Paint(HDC client, Rect area) {
+    if (!Fit(client)) {
+        return;
+    }
     const Rect clipped{std::max(area.left, 0), std::max(area.top, 0),
-                       std::min(area.right, canvas_.Width()),
-                       std::min(area.bottom, canvas_.Height())};
+                       std::min(area.right, size_.width), std::min(area.bottom, size_.height)};
     if (clipped.Empty()) {
         return;
     }
-    const int height = clipped.bottom - clipped.top;
-    // A top-down bitmap of just the area's rows: its first row is the area's first.
-    CanvasBitmapInfo info{};
-    info.header.biSize = sizeof info.header;
-    info.header.biWidth = static_cast<LONG>(canvas_.Stride());
-    info.header.biHeight = -height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 32;
-    info.header.biCompression = BI_BITFIELDS;
-    info.masks[0] = 0x000000FFu;
-    info.masks[1] = 0x0000FF00u;
-    info.masks[2] = 0x00FF0000u;
-    const std::uint32_t* rows = canvas_.Bits() + clipped.top * canvas_.Stride();
-    SetDIBitsToDevice(client, clipped.left, clipped.top,
-                      static_cast<DWORD>(clipped.right - clipped.left), static_cast<DWORD>(height),
-                      clipped.left, 0, 0, static_cast<UINT>(height), rows,
-                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    for (int y = clipped.top; y < clipped.bottom; ++y) {
+        const std::uint32_t* from = canvas_.Bits() + y * canvas_.Stride();
+        std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * size_.width;
+        std::transform(from + clipped.left, from + clipped.right, to + clipped.left, SystemPixel);
+    }
+    GdiFlush(); // the system may still be drawing into the copy
+    Show(client, clipped);
 }
 
 void ClientPainter::PaintWritten(HDC client, std::span<const TControlCanvas::Written> writes) {
-    const int columns = (canvas_.Width() + TileSide - 1) / TileSide;
-    const int rows = (canvas_.Height() + TileSide - 1) / TileSide;
+    if (!Fit(client)) {
+        return;
+    }
+    const int columns = (size_.width + TileSide - 1) / TileSide;
+    const int rows = (size_.height + TileSide - 1) / TileSide;
     dirty_.assign(static_cast<std::size_t>(columns * rows), 0);
     for (const auto& group : writes) {
+        const std::uint32_t pixel = SystemPixel(group.colour);
         for (const Point& p : group.points) {
-            if (p.x >= 0 && p.y >= 0 && p.x < canvas_.Width() && p.y < canvas_.Height()) {
+            if (p.x >= 0 && p.y >= 0 && p.x < size_.width && p.y < size_.height) {
+                pixels_[static_cast<std::ptrdiff_t>(p.y) * size_.width + p.x] = pixel;
                 dirty_[static_cast<std::size_t>(p.y / TileSide * columns + p.x / TileSide)] = 1;
             }
         }
@@ -63,8 +103,9 @@ void ClientPainter::PaintWritten(HDC client, std::span<const TControlCanvas::Wri
             while (column < columns && tiles[column] != 0) {
                 ++column;
             }
-            Paint(client,
-                  {first * TileSide, row * TileSide, column * TileSide, (row + 1) * TileSide});
+            Show(client,
+                 {first * TileSide, row * TileSide, std::min(column * TileSide, size_.width),
+                  std::min((row + 1) * TileSide, size_.height)});
         }
     }
 }
