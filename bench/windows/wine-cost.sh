@@ -4,8 +4,9 @@
 # silent (Wine has no MIDI device here, the Linux build is given no sound server): the time
 # from start to the window on the screen, Wine's with its prefix made beforehand and its
 # server not running, as a user's first start of the day finds it; then the CPU of the program,
-# the X server and, for Wine, its server (percent of one core) while the snow falls, from the
-# fifth second on. The ratio is Wine's to Linux's.
+# the X server and, for Wine, its other processes (its server, its desktop, its services), in
+# percent of one core, while the snow falls, from the fifth second on, with the program's own
+# part beside it. The ratio is Wine's total to Linux's.
 # usage: bench/windows/wine-cost.sh WINDOWS_BUILD DEV_BUILD [SECONDS] [ROUNDS]
 # shellcheck source=../../tests/e2e/lib.sh
 source "$(dirname "$0")/../../tests/e2e/lib.sh"
@@ -32,6 +33,9 @@ ticks_of() {
     echo "$total"
 }
 
+# Clock ticks over the measured seconds, in percent of a core.
+percent() { awk -v t="$1" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}'; }
+
 # Wine's processes of this prefix besides the program: its server, its desktop, its services.
 wine_helpers() {
     local candidate
@@ -57,11 +61,13 @@ run() {
     [ "$label" = wine ] && wineserver=$(wine_helpers "$pid" | tr "\n" " ")
     pids=("$pid" "$E2E_XVFB_PID" $wineserver)
     before=$(ticks_of "${pids[@]}")
+    local own_before=$(ticks_of "$pid")
     sleep "$seconds"
     after=$(ticks_of "${pids[@]}")
-    measured=$(awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}')
-    printf "%-6s window after %5d ms, CPU %6.2f %% of a core (program, X server%s)\n" \
-        "$label" "$shown" "$measured" "${wineserver:+, the other Wine processes}"
+    local own=$(($(ticks_of "$pid") - own_before))
+    measured=$(percent $((after - before)))
+    printf "%-6s window after %5d ms, CPU %6.2f %% of a core (program %s, X server%s)\n" \
+        "$label" "$shown" "$measured" "$(percent "$own")" "${wineserver:+, the other Wine processes}"
     kill -TERM "$pid"
     e2e_wait_exit "$pid" 10
     [ "$label" = wine ] && { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; }

@@ -67,6 +67,12 @@ LRESULT CALLBACK MessageProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         }
         return 0;
     }
+    case WM_ENDSESSION:
+        // The user's session ends: the program is asked to end as from its window.
+        if (wParam != FALSE && loop.events != nullptr) {
+            Guarded([&loop] { loop.events->QuitRequested(); });
+        }
+        return 0;
     case WM_TIMER: {
         // A tick already queued when its timer stopped finds no timer.
         const auto found = loop.timers.find(wParam);
