@@ -24,11 +24,16 @@ private:
 
 } // namespace
 
+SilentMediaSystem::SilentMediaSystem() : SilentMediaSystem(DefaultMediaFolders()) {}
+
+SilentMediaSystem::SilentMediaSystem(std::vector<std::filesystem::path> folders)
+    : folders_(std::move(folders)) {}
+
 OpenResult SilentMediaSystem::Open(const std::string& elementName, PlaybackEnded /*ended*/) {
     if (!IsMidiName(elementName)) {
         return {mci::NoDeviceForExtension, 0, nullptr};
     }
-    const MediaFileContents file = ReadMediaFile(elementName, DefaultMediaFolders());
+    const MediaFileContents file = ReadMediaFile(elementName, folders_);
     if (file.code != mci::Ok) {
         return {file.code, 0, nullptr};
     }

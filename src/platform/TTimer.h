@@ -23,6 +23,7 @@ public:
     [[nodiscard]] std::uint32_t Interval() const { return interval_; }
     void SetEnabled(bool enabled);
     void SetOnTimer(TNotifyEvent handler);
+    [[nodiscard]] const TNotifyEvent& OnTimer() const { return onTimer_; }
     [[nodiscard]] bool Running() const;
 
     // Raises OnTimer as a tick would; the loop calls it.

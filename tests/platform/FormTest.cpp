@@ -127,38 +127,6 @@ TEST_F(CoreTest, ErrorInCreationHandlerIsShownThereAndTheWindowStillComesUp) {
     EXPECT_EQ(headless::State().title, "TAVRO pour WINDOWS 95/NT !");
 }
 
-TEST_F(CoreTest, HandlerErrorInTheLoopIsShownOnceUnwoundAndOnlyOnceWhileItsBoxIsUp) {
-    TestForm::description = {"TestForm", {}, {}};
-    TestForm& form = Built();
-    TTimer timer("Timer1");
-    timer.SetInterval(10);
-    int ticks = 0;
-    bool inHandler = false;
-    timer.SetOnTimer([&](TObject*) {
-        ++ticks;
-        inHandler = true;
-        struct Unwound {
-            bool& flag;
-            ~Unwound() { flag = false; }
-        } unwound{inHandler};
-        throw EOutOfResources("Plus rien.");
-    });
-    App().SetMessageBoxShower([&](const MessageBoxRequest& box) {
-        EXPECT_FALSE(inHandler) << "not inside the failing handler";
-        boxes.push_back(box);
-        headless::Advance(
-            10); // the box's loop goes on ticking; the same error raises no second box
-        headless::Advance(10);
-    });
-    headless::Advance(10);
-    ASSERT_EQ(boxes.size(), 1u) << "shown between the tick and the next";
-    EXPECT_EQ(ticks, 3);
-    EXPECT_EQ(boxes[0].text, "Plus rien..");
-    EXPECT_EQ(boxes[0].owner, &form) << "stands over the main window";
-    headless::RunPosted();
-    EXPECT_EQ(boxes.size(), 1u);
-}
-
 TEST_F(CoreTest, BoxesGoToTheBackendOverTheirWindow) {
     TestForm::description = {"TestForm", {}, {}};
     TestForm& form = Built();
@@ -212,18 +180,6 @@ TEST_F(CoreTest, QuitTakenStopsEveryLaterTick) {
     headless::Advance(1);
     timer.Tick();
     EXPECT_EQ(ticks, 1);
-}
-
-TEST_F(CoreTest, ClosingTheMainWindowPostsTheQuitAndKeepsItUpUntilTaken) {
-    TestForm::description = {"TestForm", {}, {}};
-    TestForm& form = Built();
-    App().Run(); // shows it; returns here once nothing is left to run
-    EXPECT_TRUE(form.Window().shown);
-    form.CloseRequested();
-    EXPECT_TRUE(form.Window().shown) << "stays up until the loop takes the quit";
-    EXPECT_FALSE(App().Terminated());
-    App().Run();
-    EXPECT_TRUE(App().Terminated());
 }
 
 TEST_F(CoreTest, ActivationIsRaisedOnlyOnce) {

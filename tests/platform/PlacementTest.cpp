@@ -8,7 +8,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-
 #include <stdexcept>
 #include <string_view>
 

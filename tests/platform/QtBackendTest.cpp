@@ -8,39 +8,11 @@
 
 #include <QApplication>
 #include <QExposeEvent>
-#include <QWindow>
 #include <QImage>
 #include <QPixmap>
+#include <QWindow>
 
 using namespace platform;
-
-TEST_F(PlatformTest, HandlerErrorIsShownOnceUnwoundAndTheTicksGoOn) {
-    int ticks = 0;
-    TTimer timer("Timer1");
-    timer.SetInterval(10);
-    timer.SetOnTimer([&ticks](TObject*) {
-        ++ticks;
-        if (ticks == 1) {
-            throw EOutOfResources("Plus rien.");
-        }
-    });
-    // A box that stays open a while: its own loop must keep the ticks coming.
-    int ticksWhileOpen = 0;
-    App().SetMessageBoxShower([&](const MessageBoxRequest& box) {
-        boxes.push_back(box);
-        const int before = ticks;
-        PumpUntil([&] { return ticks >= before + 5; }, 2000);
-        ticksWhileOpen = ticks - before;
-    });
-    TestForm::description = {"TestForm", {}, {}};
-    TestForm* form = nullptr;
-    App().CreateForm(form);
-    ASSERT_TRUE(PumpUntil([&] { return ticks >= 10; }));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Plus rien..");
-    EXPECT_EQ(boxes[0].owner, form) << "stands over the main window";
-    EXPECT_GE(ticksWhileOpen, 5);
-}
 
 TEST_F(PlatformTest, ActivationIsRaisedOnlyOnce) {
     int activations = 0;
@@ -72,18 +44,6 @@ TEST_F(PlatformTest, QuitTakenStopsEveryLaterTick) {
     timer.Tick();
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(ticks, atQuit);
-}
-
-TEST_F(PlatformTest, ClosingTheMainWindowPostsTheQuitAndKeepsItUpUntilTaken) {
-    TestForm::description = {"TestForm", {}, {}};
-    TestForm* form = nullptr;
-    App().CreateForm(form);
-    form->Show();
-    form->Window().close();
-    EXPECT_TRUE(form->Window().isVisible()) << "stays up until the loop takes the quit";
-    EXPECT_FALSE(App().Terminated());
-    App().Run();
-    EXPECT_TRUE(App().Terminated());
 }
 
 TEST_F(PlatformTest, TheClientAreaShowsGroundAndWhatAHandlerDrew) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Platform tests run real widgets on Qt's offscreen platform, with no display.
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {

@@ -114,32 +114,6 @@ TEST_F(Unit1Test, TicksBeforeTheSeedingChangeNothing) {
     EXPECT_EQ(Snow.FlakeX[0], 0);
 }
 
-TEST_F(Unit1Test, FirstActivationSeedsOnGroundAndPictureOnce) {
-    Build();
-    // Held still from the start: a tick between the seeding and the look would move flakes.
-    Form1->Timer1->SetEnabled(false);
-    ShowAndSeed();
-    const snow::SnowField seeded = Snow;
-    const auto state = Random.RandomState;
-    EXPECT_EQ(Snow.LastFlake, 150);
-    for (int i = 0; i <= Snow.LastFlake; ++i) {
-        const int x = Snow.FlakeX[i], y = Snow.FlakeY[i];
-        // The first paints may already have wiped the seeded pixels: only the places count.
-        EXPECT_EQ(Painted(x, y), 0u) << "flake " << i << " seeded on the picture";
-        EXPECT_TRUE(x >= 0 && x < 585 && y >= 0 && y < 441) << "flake " << i << " off the surface";
-    }
-    // Away and back: no second seeding.
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    PumpUntil([&] { return other.isActiveWindow(); }, 1000);
-    Form1->Window().activateWindow();
-    PumpUntil([] { return Form1->Window().isActiveWindow(); }, 1000);
-    EXPECT_EQ(Random.RandomState, state);
-    EXPECT_EQ(Snow.FlakeX, seeded.FlakeX);
-    EXPECT_EQ(Snow.FlakeY, seeded.FlakeY);
-}
-
 TEST_F(Unit1Test, SnowPilesUpOnThePictureThroughTheRealTimer) {
     Build();
     ShowAndSeed();

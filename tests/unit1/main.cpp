@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The window tests run on Qt's offscreen platform, from a folder that holds "music.mid".
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {

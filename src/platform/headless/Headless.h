@@ -65,6 +65,8 @@ struct System {
     // Empty: the clock follows the wall clock, and the loop waits for ticks and posted tasks
     // until it quits.
     std::function<void()> whileRunning;
+    // What the person does while a box is up, before pressing its OK; empty: OK at once.
+    std::function<void(const KeptBox&)> whileBoxOpen;
 };
 System& State();
 // Back to a new system's state, the clock at 0; windows and timers alive stay.

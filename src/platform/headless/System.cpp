@@ -256,6 +256,9 @@ Size ScreenSize() {
 
 void ShowMessageBox(const std::string& caption, const std::string& text, SystemWindow* owner) {
     State().boxes.push_back({caption, text, owner});
+    if (const auto whileOpen = State().whileBoxOpen) { // a copy: it may change the state
+        whileOpen(State().boxes.back());
+    }
 }
 
 void TimerStop::operator()(SystemTimer* timer) const {
