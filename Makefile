@@ -26,7 +26,7 @@ web: deps
 # build.
 windows: deps
 	cmake --preset dev
-	cmake --build --preset dev --target embed font-data tavro-snow
+	cmake --build --preset dev --target embed font-data tavro-snow icon-png
 	cmake --preset windows
 	cmake --build --preset windows
 

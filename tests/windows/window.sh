@@ -1,21 +1,24 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The greeting under Wine on a screen of the given size, from its build folder where the
-# bundled tune lies: the window's caption, its outer frame's size and place, its caption
-# buttons; the first paint against the picture, the snow falling and piling, the rate of its
+# bundled tune lies: the application's title, the window's caption, its outer frame's size and
+# place, its caption buttons, its icon (the program's); the first paint against the picture, the snow falling and piling, the rate of its
 # timer; then no box (Wine opens the tune's sequencer but has no MIDI device, so the play is
 # refused and the greeting runs on in silence); and it ends with 0 when closed as asked.
-# Usage: window.sh <tavro.exe> <tavro-snow> <WxH> <left,top> button|alt+F4
+# Usage: window.sh <tavro.exe> <tavro-snow> <icon-png> <icon.ico> <WxH> <left,top> button|alt+F4
 source "$(dirname "$0")/wine.sh"
 
 exe=${1:-}
 tavro_snow=${2:-}
-screen=${3:-}
-place=${4:-}
-close=${5:-}
+icon_png=${3:-}
+icon=${4:-}
+screen=${5:-}
+place=${6:-}
+close=${7:-}
 e2e_require_program "$tavro_snow"
-[ -f "$exe" ] && [ -n "$place" ] && [ -n "$close" ] ||
-    e2e_fail "usage: $0 <tavro.exe> <tavro-snow> <WxH> <left,top> button|alt+F4"
+e2e_require_program "$icon_png"
+[ -f "$exe" ] && [ -f "$icon" ] && [ -n "$place" ] && [ -n "$close" ] ||
+    e2e_fail "usage: $0 <tavro.exe> <tavro-snow> <icon-png> <icon.ico> <WxH> <left,top> button|alt+F4"
 
 picture=$E2E_WORK/picture.png
 "$tavro_snow" --background picture --no-snow --out "$picture" ||
@@ -31,6 +34,21 @@ e2e_client_geometry "$wid" # without a window manager, Wine's X window is the ou
 [ "$X,$Y" = "$place" ] || e2e_fail "the window stands at ($X, $Y), expected ($place) on $screen"
 [ "${W}x$H" = 593x468 ] || e2e_fail "the window is ${W}x$H, expected 593x468"
 e2e_note "outer frame ${W}x$H at ($X, $Y) on $screen"
+
+# The application's hidden window carries its title.
+xdotool search --pid "$pid" --name '^TAVRO pour WINDOWS 95/NT !$' >/dev/null ||
+    e2e_fail "no window of the program is titled \"TAVRO pour WINDOWS 95/NT !\""
+
+# The window's 32x32 icon, as Wine hands it to X (ARGB numbers after its size), is the
+# program's, pixel for pixel.
+argb() { od -An -tu1 -v | tr -s ' ' '\n' | grep -v '^$' |
+    awk '{b[NR % 4] = $1} NR % 4 == 0 {printf "%.0f\n", b[0] * 16777216 + b[1] * 65536 + b[2] * 256 + b[3]}'; }
+"$icon_png" "$icon" 32 "$E2E_WORK/icon.png" || e2e_fail "icon-png could not read $icon"
+convert "$E2E_WORK/icon.png" -depth 8 rgba:- | argb >"$E2E_WORK/icon.expected"
+xprop -notype -id "$wid" 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //' | tr -d ' ' | tr ',' '\n' |
+    awk 'NR == 1 && $1 != 32 {exit} NR == 2 && $1 != 32 {exit} NR > 2 && NR <= 1026' >"$E2E_WORK/icon.shown"
+cmp -s "$E2E_WORK/icon.expected" "$E2E_WORK/icon.shown" ||
+    e2e_fail "the window's icon is not the program's: $(xprop -id "$wid" _NET_WM_ICON | head -c 300)"
 
 # Client area: inside a 4-pixel border, under a 19-pixel caption.
 first=$(e2e_wait_painted "$wid" first 10) || exit 1
