@@ -4,7 +4,8 @@
 # bundled tune lies: the application's title, the window's caption, its outer frame's size and
 # place, its caption buttons, its icon (the program's); the first paint against the picture, the snow falling and piling, the rate of its
 # timer; then no box (Wine opens the tune's sequencer but has no MIDI device, so the play is
-# refused and the greeting runs on in silence); and it ends with 0 when closed as asked.
+# refused and the greeting runs on in silence); it ends with 0 when closed as asked, having
+# opened, played and closed its tune through the media control as the program means to.
 # Usage: window.sh <tavro.exe> <tavro-snow> <icon-png> <icon.ico> <WxH> <left,top> button|alt+F4
 source "$(dirname "$0")/wine.sh"
 
@@ -25,8 +26,9 @@ picture=$E2E_WORK/picture.png
     e2e_fail "tavro-snow could not draw the picture"
 
 wine_start_display "$screen"
-# Every message the program takes, timed: the timer's are counted below.
-WINEDEBUG=+timestamp,+msg wine_start_program "$exe" "$(dirname "$exe")"
+# Every message the program takes, timed (the timer's are counted below), and its calls of the
+# media control.
+WINEDEBUG=+timestamp,+msg,+mci wine_start_program "$exe" "$(dirname "$exe")"
 pid=$E2E_PROGRAM_PID
 wid=$(e2e_wait_window "$pid" "Bonne année !" 30) || exit 1
 
@@ -100,4 +102,11 @@ alt+F4) xdotool key alt+F4 ;; # to the focused window, the greeting
 esac
 e2e_wait_exit "$pid" 5
 e2e_expect_exit_code 0 "after closing with $close"
+
+# The tune as the media control was asked: music.mid opened on the device its extension names,
+# not shared, waiting; played once with a notice, not waiting; closed as the program ended.
+calls=$(grep -oE 'mciSendCommandW \([0-9a-f]{8}, MCI_[A-Z]+, [0-9a-f]{8}|lpstrElementName=L"[^"]*"' \
+    "$E2E_PROGRAM_ERR" | grep -vE 'MCI_(SET|STATUS|SEEK),' | sed 's/mciSendCommandW (//' | tr '\n' ' ')
+[ "$calls" = '00000000, MCI_OPEN, 00000202 lpstrElementName=L"music.mid" 00000001, MCI_PLAY, 00000001 00000001, MCI_CLOSE, 00000002 ' ] ||
+    e2e_fail "the media control was asked: $calls"
 e2e_note "passed"
