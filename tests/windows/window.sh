@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # The greeting under Wine on a screen of the given size, from its build folder where the
 # bundled tune lies: the application's title, the window's caption, its outer frame's size and
-# place, its caption buttons, its icon (the program's); the first paint against the picture, the snow falling and piling, the rate of its
-# timer; then no box (Wine opens the tune's sequencer but has no MIDI device, so the play is
-# refused and the greeting runs on in silence); it ends with 0 when closed as asked, having
-# opened, played and closed its tune through the media control as the program means to.
+# place, its caption buttons, its icon (the program's); the first paint against the picture, the
+# snow falling and piling, the rate of its timer; then no box (Wine opens the tune's sequencer
+# but has no MIDI device to play it on, and the greeting runs on in silence); it ends with 0
+# when closed as asked, having opened, played and closed its tune through the media control as
+# the program means to.
 # Usage: window.sh <tavro.exe> <tavro-snow> <icon-png> <icon.ico> <WxH> <left,top> button|alt+F4
 source "$(dirname "$0")/wine.sh"
 
