@@ -80,7 +80,7 @@ public:
         other.activateWindow();
         PumpUntil([&other] { return other.isActiveWindow(); }, Patience);
         Window().activateWindow();
-        PumpUntil([this] { return Window().isActiveWindow() && Snow.SnowActive; }, Patience);
+        PumpUntil([] { return Window().isActiveWindow() && Snow.SnowActive; }, Patience);
         QApplication::processEvents();
     }
     void Close() override {

@@ -141,8 +141,7 @@ public:
         PumpUntil([other] { return GetForegroundWindow() == other; }, Patience);
         DestroyWindow(other);
         SetForegroundWindow(Window());
-        PumpUntil([this] { return GetForegroundWindow() == Window() && Snow.SnowActive; },
-                  Patience);
+        PumpUntil([] { return GetForegroundWindow() == Window() && Snow.SnowActive; }, Patience);
     }
     void Close() override {
         closed_ = true;
