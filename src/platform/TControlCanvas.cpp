@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <span>
+#include <utility>
 
 namespace platform {
 
@@ -72,23 +75,34 @@ void TControlCanvas::GroupWrites() {
         writeCount_ = 0;
         writesOverflowed_ = false;
     }
-    auto group = groups_.end();
-    for (const std::uint32_t at : std::span(writes_).first(writeCount_)) {
-        const auto colour = data_[at] & 0x00FFFFFFu;
-        if (group == groups_.end() || group->colour != colour) {
-            group = std::find_if(groups_.begin(), groups_.end(),
-                                 [colour](const Written& w) { return w.colour == colour; });
-            if (group == groups_.end()) {
-                groups_.push_back({colour, {}});
-                group = groups_.end() - 1;
+    // The last write's group and the one before it: a step writes a flake's old pixel black
+    // and its new one white by turns, so the colour changes at almost every write.
+    constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+    std::size_t last = None;
+    std::size_t before = None;
+    for (const Point p : std::span(writes_).first(writeCount_)) {
+        const TColor colour = Pixel(p.x, p.y) & 0x00FFFFFFu;
+        if (last == None || groups_[last].colour != colour) {
+            std::swap(last, before);
+            if (last == None || groups_[last].colour != colour) {
+                last = GroupOf(colour);
             }
         }
-        group->points.push_back({static_cast<int>(at % static_cast<std::uint32_t>(stride_)),
-                                 static_cast<int>(at / static_cast<std::uint32_t>(stride_))});
+        groups_[last].points.push_back(p);
     }
     writeCount_ = 0;
     // Colours no longer written go, so the list stays as short as the colours in use.
     std::erase_if(groups_, [](const Written& w) { return w.points.empty(); });
+}
+
+std::size_t TControlCanvas::GroupOf(TColor colour) {
+    const auto found = std::find_if(groups_.begin(), groups_.end(),
+                                    [colour](const Written& w) { return w.colour == colour; });
+    if (found != groups_.end()) {
+        return static_cast<std::size_t>(found - groups_.begin());
+    }
+    groups_.push_back({colour, {}});
+    return groups_.size() - 1;
 }
 
 const TControlCanvas::Changes& TControlCanvas::TakeChanges() {

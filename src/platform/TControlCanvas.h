@@ -45,7 +45,7 @@ public:
         // A fixed buffer, not a growing one: no call on the way, so that the step keeps the
         // canvas's bounds in registers. Past its end the whole canvas counts as changed.
         if (writeCount_ < MostWrites) {
-            writes_[writeCount_++] = static_cast<std::uint32_t>(Offset(x, y));
+            writes_[writeCount_++] = {x, y};
         } else {
             writesOverflowed_ = true;
         }
@@ -149,6 +149,7 @@ private:
         return data_[Offset(x, y)];
     }
     void GroupWrites();
+    [[nodiscard]] std::size_t GroupOf(TColor colour); // added where there is none
 
     std::vector<std::uint32_t> bits_;
     std::uint32_t* data_ = nullptr;
@@ -161,7 +162,7 @@ private:
     std::uint64_t visibleWidth_ = 0;
     std::uint64_t visibleHeight_ = 0;
     bool recordsWrites_ = true;
-    std::vector<std::uint32_t> writes_ = std::vector<std::uint32_t>(MostWrites); // offsets
+    std::vector<Point> writes_ = std::vector<Point>(MostWrites);
     std::size_t writeCount_ = 0;
     bool writesOverflowed_ = false;
     std::vector<Written> groups_; // kept between calls: no allocation per tick

@@ -260,6 +260,32 @@ TEST_F(CoreTest, OnlyPixelsThatChangeAreHandedDownInTheirColourNow) {
     EXPECT_EQ(red, 1);
 }
 
+TEST_F(CoreTest, WritesTakingTurnsInColoursComeInOneGroupEachTheirOwn) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm& form = Built({40, 30});
+    TControlCanvas& canvas = form.Canvas();
+    form.PresentChanges();
+    // As a step writes: old pixel black, new one white, by turns, and now and then a third.
+    const TColor colours[] = {0xFFFFFF, 0x0000FF, 0xFFFFFF, 0x00FF00, 0x0000FF, 0x00FF00, 0xFFFFFF};
+    for (int i = 0; i < 7; ++i) {
+        canvas.SetPixel(i, 0, colours[i]);
+    }
+    form.PresentChanges();
+    ASSERT_EQ(form.Window().presented.size(), 1u);
+    std::vector<TColor> seen;
+    std::size_t points = 0;
+    for (const auto& group : form.Window().presented[0].pixels) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), group.colour), 0) << std::hex << group.colour;
+        seen.push_back(group.colour);
+        for (const Point p : group.points) {
+            EXPECT_EQ(group.colour, colours[p.x]) << p.x;
+            ++points;
+        }
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(points, 7u);
+}
+
 TEST_F(CoreTest, MoreWritesThanAreRecordedAreHandedDownAsTheWholeArea) {
     TestForm::description = {"TestForm", {}, {}};
     TestForm& form = Built({40, 30});

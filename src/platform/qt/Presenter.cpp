@@ -91,10 +91,13 @@ private:
     }
 
     void SendPoints(xcb_gcontext_t gc, std::span<const Point> points, QPoint origin) {
-        points_.clear();
-        for (const Point& p : points) {
-            points_.push_back({static_cast<std::int16_t>(origin.x() + p.x),
-                               static_cast<std::int16_t>(origin.y() + p.y)});
+        // Sized once and filled by index: no capacity check per point on every tick.
+        points_.resize(points.size());
+        const int left = origin.x();
+        const int top = origin.y();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            points_[i] = {static_cast<std::int16_t>(left + points[i].x),
+                          static_cast<std::int16_t>(top + points[i].y)};
         }
         xcb_poly_point(connection_, XCB_COORD_MODE_ORIGIN, window_, gc,
                        static_cast<std::uint32_t>(points_.size()), points_.data());
