@@ -28,11 +28,14 @@ pulseaudio) server_names="pulseaudio" ;;
 pipewire) server_names="pipewire wireplumber pipewire-pulse" ;;
 esac
 
-# Clock ticks used so far by the given processes.
-ticks_of() {
-    local pid total=0
+# Nanoseconds on a core used so far by every thread of the given processes (the scheduler's own
+# count: the 10 ms clock ticks of /proc/PID/stat are a twentieth of what a process spends here).
+ns_of() {
+    local pid task ns _ total=0
     for pid in "$@"; do
-        total=$((total + $(awk '{print $14 + $15}' "/proc/$pid/stat")))
+        for task in /proc/"$pid"/task/*/schedstat; do
+            read -r ns _ <"$task" 2>/dev/null && total=$((total + ns))
+        done
     done
     echo "$total"
 }
@@ -54,20 +57,21 @@ watched_pids() {
 # measure LABEL PID [with-x]: CPU over the next $seconds seconds; the total, in percent of a
 # core, is left in $measured.
 measure() {
-    local pids hz
-    hz=$(getconf CLK_TCK)
+    local pids
     read -r -a pids <<<"$(watched_pids "$2" "${3:-}" | tr '\n' ' ')"
-    local each=() pid index total=0 parts=""
-    for pid in "${pids[@]}"; do each+=("$(ticks_of "$pid")"); done
+    local each=() pid index total=0 parts="" began elapsed
+    for pid in "${pids[@]}"; do each+=("$(ns_of "$pid")"); done
+    began=$(e2e_milliseconds)
     sleep "$seconds"
+    elapsed=$(($(e2e_milliseconds) - began))
     for index in "${!pids[@]}"; do
         pid=${pids[index]}
-        each[index]=$(($(ticks_of "$pid") - each[index]))
+        each[index]=$(($(ns_of "$pid") - each[index]))
         total=$((total + each[index]))
-        parts="$parts $(cat "/proc/$pid/comm") $(awk -v t="${each[index]}" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}')"
+        parts="$parts $(cat "/proc/$pid/comm") $(awk -v n="${each[index]}" -v ms="$elapsed" 'BEGIN {printf "%.3f", n / 1e4 / ms}')"
     done
-    measured=$(awk -v t="$total" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}')
-    printf "%-26s %5.2f %% of a core (%s), program RSS %d kB\n" "$1" "$measured" "$parts" "$(e2e_rss_kb "$2")"
+    measured=$(awk -v n="$total" -v ms="$elapsed" 'BEGIN {printf "%.3f", n / 1e4 / ms}')
+    printf "%-26s %6.3f %% of a core (%s), program RSS %d kB\n" "$1" "$measured" "$parts" "$(e2e_rss_kb "$2")"
 }
 
 # playing_cost: the bundled tune, from its fifth second; leaves the figure in $measured.
@@ -125,4 +129,4 @@ for ((round = 1; round <= rounds; round++)); do
 done
 echo "peak RSS: $peak kB playing the bundled tune, $peak_after kB for the short one"
 median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{r[NR] = $1} END {print r[int((NR + 1) / 2)]}')
-echo "median: ${median}x the stock player (target at most 0.8x)"
+echo "median: ${median}x the stock player (target at most 0.75x)"
