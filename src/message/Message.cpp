@@ -10,7 +10,8 @@
 namespace message {
 namespace {
 
-std::vector<std::u32string> SplitLines(const std::u32string& text) {
+// The text's lines as written, each without the spaces at its ends, empty ones kept.
+std::vector<std::u32string> WrittenLines(const std::u32string& text) {
     std::vector<std::u32string> lines(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') {
@@ -31,6 +32,11 @@ std::vector<std::u32string> SplitLines(const std::u32string& text) {
                    ? std::u32string()
                    : line.substr(first, line.find_last_not_of(U' ') - first + 1);
     }
+    return lines;
+}
+
+std::vector<std::u32string> SplitLines(const std::u32string& text) {
+    std::vector<std::u32string> lines = WrittenLines(text);
     while (!lines.empty() && lines.back().empty()) {
         lines.pop_back();
     }
@@ -47,25 +53,38 @@ std::vector<std::u32string> SplitLines(const std::u32string& text) {
 Message ReadMessage(std::string_view text) {
     Message message{SplitLines(ComposeAccents(DecodeUtf8(text)))};
     if (message.lines.size() > MaxLines) {
-        throw MessageError("the message has " + std::to_string(message.lines.size()) +
-                           " lines; the sky holds one or two");
+        throw MessageError(MessageError::Reason::TooManyLines,
+                           "the message has " + std::to_string(message.lines.size()) +
+                               " lines; the sky holds one or two",
+                           message.lines.size());
     }
     for (const auto& line : message.lines) {
         for (const char32_t c : line) {
             if (assets::MessageFont().Glyph(c).empty()) {
-                throw MessageError("the message's font has no " + DescribeCharacter(c));
+                throw MessageError(MessageError::Reason::NoGlyph,
+                                   "the message's font has no " + DescribeCharacter(c), 0, c);
             }
         }
     }
     const std::size_t fit = CharactersThatFit();
     for (std::size_t i = 0; i < message.lines.size(); ++i) {
         if (message.lines[i].size() > fit) {
-            throw MessageError("line " + std::to_string(i + 1) + " is too long for the sky: " +
-                               std::to_string(message.lines[i].size()) +
-                               " characters where at most " + std::to_string(fit) + " fit");
+            throw MessageError(MessageError::Reason::TooLong,
+                               "line " + std::to_string(i + 1) + " is too long for the sky: " +
+                                   std::to_string(message.lines[i].size()) +
+                                   " characters where at most " + std::to_string(fit) + " fit",
+                               i + 1);
         }
     }
     return message;
+}
+
+std::vector<std::size_t> LineLengths(std::string_view text) {
+    std::vector<std::size_t> lengths;
+    for (const auto& line : WrittenLines(ComposeAccents(DecodeUtf8(text)))) {
+        lengths.push_back(line.size());
+    }
+    return lengths;
 }
 
 } // namespace message

@@ -22,4 +22,9 @@ struct Message {
 // or a line too long for the sky.
 Message ReadMessage(std::string_view text);
 
+// The characters of each line as ReadMessage counts them, the empty lines at either end kept,
+// so that a writer's line is found by its place in the text. Throws MessageError for text
+// that is not UTF-8.
+std::vector<std::size_t> LineLengths(std::string_view text);
+
 } // namespace message

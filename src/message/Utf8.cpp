@@ -11,8 +11,9 @@ namespace {
 [[noreturn]] void NotUtf8(std::string_view text, std::size_t at) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[at]));
-    throw MessageError("the message is not UTF-8 text: byte " + std::to_string(at + 1) + " (" +
-                       byte + ") starts or continues no character");
+    throw MessageError(MessageError::Reason::NotUtf8, "the message is not UTF-8 text: byte " +
+                                                          std::to_string(at + 1) + " (" + byte +
+                                                          ") starts or continues no character");
 }
 
 } // namespace
@@ -77,6 +78,23 @@ std::string DescribeCharacter(char32_t c) {
                 static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
     }
     return std::string(name) + " \"" + utf8 + "\"";
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+    std::string bytes;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+            continue;
+        }
+        const int continuations = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+        constexpr unsigned char Lead[] = {0, 0xC0, 0xE0, 0xF0};
+        bytes += static_cast<char>(Lead[continuations] | (c >> (6 * continuations)));
+        for (int i = continuations - 1; i >= 0; --i) {
+            bytes += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
+        }
+    }
+    return bytes;
 }
 
 } // namespace message

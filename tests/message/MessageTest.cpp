@@ -220,3 +220,47 @@ TEST(MessageFont, HasWhatWesternEuropeanLanguagesWrite) {
     }
     EXPECT_TRUE(assets::MessageFont().Glyph(U'☃').empty());
 }
+
+TEST(ReadMessage, ARefusalNamesItsReasonLineAndCharacter) {
+    using Reason = MessageError::Reason;
+    struct Case {
+        std::string text;
+        Reason reason;
+        std::size_t number;
+        char32_t character;
+    };
+    const std::string tooLong(message::CharactersThatFit() + 1, 'W');
+    const std::vector<Case> cases = {
+        {"caf\xe9", Reason::NotUtf8, 0, 0},
+        {"a\nb\nc", Reason::TooManyLines, 3, 0},
+        {"Joyeux \xe2\x98\x83", Reason::NoGlyph, 0, U'\u2603'},
+        {tooLong, Reason::TooLong, 1, 0},
+        {"court / " + tooLong, Reason::TooLong, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            (void)ReadMessage(c.text);
+            ADD_FAILURE() << "read";
+        } catch (const MessageError& e) {
+            EXPECT_EQ(e.Why(), c.reason);
+            EXPECT_EQ(e.Number(), c.number);
+            EXPECT_EQ(e.Character(), c.character);
+        }
+    }
+}
+
+// The lengths a writer's counter shows: each line as the message counts it, spaces at its ends
+// and accents typed apart not counted, empty lines kept in their places.
+TEST(LineLengths, CountEachWrittenLineAsTheMessageDoes) {
+    const std::vector<std::pair<std::string, std::vector<std::size_t>>> cases = {
+        {"", {0}},
+        {"  ab  / cd\xc3\xa9 ", {2, 3}},
+        {"\nab\n\n", {0, 2, 0, 0}},
+        {"ab\r\ncd", {2, 2}},
+        {"e\xcc\x81t\xc3\xa9", {3}},
+    };
+    for (const auto& [text, lengths] : cases) {
+        EXPECT_EQ(message::LineLengths(text), lengths) << text;
+    }
+}

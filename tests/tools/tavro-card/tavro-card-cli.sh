@@ -66,8 +66,13 @@ check_refused "a page without the version mark" 'unmarked.html is not the greeti
 greeting '<meta name="tavro-version" content="0.0.1">' >"$work/older.html"
 check_refused "another build's page" "older.html is the page of tavro 0.0.1, and this is tavro-card $version: a card is made from the page of the same build" \
     --page "$work/older.html" --message hi "$work/bad.html"
-check_refused "a card made into a card again" "is not the greeting's page" \
-    --page "$work/card.html" --message hi "$work/bad.html"
+# A card made from a card: its message replaced, the same card as one made from the page.
+expect_exit 0 "a card made from a card" --page "$work/card.html" --message hi "$work/again.html"
+expect_exit 0 "the same card from the page" --page "$work/page.html" --message hi "$work/hi.html"
+cmp -s "$work/again.html" "$work/hi.html" || fail "a card of a card differs from a card of the page"
+sed 's/content="">/content="<b>">/' "$work/page.html" >"$work/markup.html"
+check_refused "a message place holding markup" "holds more than a percent-encoded message" \
+    --page "$work/markup.html" --message hi "$work/bad.html"
 [ ! -e "$work/bad2.html" ] || fail "two cards: wrote one"
 
 # A page that cannot be read, or a card over its own page: exit 1 and the page kept.
