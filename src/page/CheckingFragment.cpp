@@ -105,8 +105,9 @@ CheckingRequest ReadCheckingFragment(std::string_view fragment) {
     if (const auto message = parameters->find("message"); message != parameters->end()) {
         request.message = PercentDecoded(message->second);
         if (!request.message) {
-            request.note = "the fragment's message is not percent-encoded UTF-8 (a % starts no "
-                           "%XX): the greeting has no message.";
+            request.messageLeftOut = true;
+            request.note = "the fragment's message is left out: it is not percent-encoded UTF-8 "
+                           "(a % starts no %XX).";
         }
     }
     const auto seedText = parameters->find("seed");

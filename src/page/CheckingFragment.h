@@ -17,6 +17,7 @@ struct CheckingRequest {
     std::uint64_t ticks = 0;
     std::optional<std::string> message; // its bytes, percent-decoded; the program reads them
     std::string note;
+    bool messageLeftOut = false; // a message= that is not percent-encoded
 };
 
 // The most ticks a fragment may ask for: a day of the greeting at 100 ticks a second.

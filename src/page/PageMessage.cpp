@@ -10,20 +10,24 @@
 
 namespace page {
 
-std::optional<std::string> PageMessage() {
-    if (FragmentRequest().message) {
-        return FragmentRequest().message;
+OfferedMessages PageMessages() {
+    OfferedMessages offered;
+    const CheckingRequest& fragment = FragmentRequest();
+    offered.leftOut = fragment.messageLeftOut;
+    if (fragment.message) {
+        offered.offers.push_back({"the fragment's message", *fragment.message});
     }
     const std::unique_ptr<char, decltype(&std::free)> builtIn(tavro_host_built_in_message(),
                                                               &std::free);
     auto message = PercentDecoded(builtIn.get());
     if (!message) {
-        std::fprintf(stderr, "tavro: the page's own message is not percent-encoded: the greeting "
-                             "has no message.\n");
-    } else if (message->empty()) {
-        return std::nullopt;
+        offered.leftOut = true;
+        std::fprintf(stderr, "tavro: the card's message is left out: it is not percent-encoded "
+                             "UTF-8 (a %% starts no %%XX).\n");
+    } else if (!message->empty()) {
+        offered.offers.push_back({"the card's message", std::move(*message)});
     }
-    return message;
+    return offered;
 }
 
 } // namespace page

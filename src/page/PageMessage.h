@@ -1,14 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace page {
 
-// What the page asks the program to write: the bytes of its fragment's message= or, without
-// one, of the message built into the page (a card's); none when neither has one. A built-in
-// message that is not percent-encoded is told on the console and left out.
-std::optional<std::string> PageMessage();
+// A message the page holds for the sky, named as the console names it.
+struct OfferedMessage {
+    std::string whose; // "the fragment's message", "the card's message"
+    std::string bytes; // percent-decoded
+};
+
+// What the page offers the program to write, the fragment's message= first, then the message
+// built into the page (a card's); an empty built-in one is none. leftOut: one was there but
+// not percent-encoded, which the console has been told.
+struct OfferedMessages {
+    std::vector<OfferedMessage> offers;
+    bool leftOut = false;
+};
+OfferedMessages PageMessages();
 
 } // namespace page

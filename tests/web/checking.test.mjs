@@ -12,7 +12,7 @@ import { mkdtempSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, pageOrigins, firstFrame, steps, untilSteps, surfaceRgb, readPpm } from './harness.mjs';
+import { engines, pageOrigins, firstFrame, steps, untilSteps, snow, assertCanvasIs } from './harness.mjs';
 
 // Seeds from 0 to the largest, beyond a day's milliseconds too; from no step to a hundred
 // thousand, enough for snow to pile on the picture and along the bottom, and for the steps to
@@ -29,26 +29,16 @@ const cases = [
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-checking-'));
 
-// What tavro-snow writes for the painted window after seed and ticks, with a message in the
-// sky when one is given.
-let runs = 0;
-function snow(seed, ticks, message) {
-  const file = path.join(work, `snow-${(runs += 1)}.ppm`);
-  execFileSync(process.env.TAVRO_SNOW, ['--background', 'picture', '--seed', String(seed),
-                                        '--ticks', String(ticks), '--out', file,
-                                        ...(message === undefined ? [] : ['--message', message])]);
-  return readPpm(file);
-}
-
 // A message in the fragment, alone or beside the run, with French letters on two lines.
 const greetings = ['Bonne ann\u00e9e 2027 !', 'Joyeux No\u00ebl, ch\u00e8re \u00c9lodie\nEt meilleurs v\u0153ux \u00e0 tous \u00ab 2027 \u00bb'];
 
 // Fragments whose message cannot be written: the greeting without a message, the run as asked,
-// and the console says why.
-const unwritable = [['message=caf%E9', /no message in the sky: the message is not UTF-8 text: byte 4 \(0xE9\)/],
-                    ['message=a%0Ab%0Ac', /no message in the sky: the message has 3 lines/],
-                    ['message=%E2%98%83', /no message in the sky: the message's font has no U\+2603/],
-                    ['message=100%', /message is not percent-encoded/]];
+// and the console says why and that the greeting has none.
+const leftOut = "the fragment's message is left out: ";
+const unwritable = [['message=caf%E9', `${leftOut}the message is not UTF-8 text: byte 4 (0xE9)`],
+                    ['message=a%0Ab%0Ac', `${leftOut}the message has 3 lines`],
+                    ['message=%E2%98%83', `${leftOut}the message's font has no U+2603`],
+                    ['message=100%', `${leftOut}it is not percent-encoded`]];
 
 // Waits for the run to have taken all its steps, and then a little: nothing runs after them.
 async function runToTheEnd(tab, ticks) {
@@ -56,25 +46,6 @@ async function runToTheEnd(tab, ticks) {
                     String(ticks));
   await pause(100);
   assert.equal(await steps(tab), ticks);
-}
-
-async function assertCanvasIs(tab, want) {
-  assert.equal(await tab.eval(() => {
-    const s = document.getElementById('surface');
-    return `${s.width}x${s.height}`;
-  }), `${want.width}x${want.height}`);
-  const got = await surfaceRgb(tab);
-  assert.equal(got.length, want.rgb.length);
-  let differing = 0;
-  let first = -1;
-  for (let i = 0; i < got.length; i += 3) {
-    if (got[i] !== want.rgb[i] || got[i + 1] !== want.rgb[i + 1] || got[i + 2] !== want.rgb[i + 2]) {
-      differing += 1;
-      first = first < 0 ? i / 3 : first;
-    }
-  }
-  assert.equal(differing, 0,
-               `${differing} pixels differ, the first at (${first % want.width}, ${Math.floor(first / want.width)})`);
 }
 
 // Polls fn in the tab until it holds, across the page's loads.
@@ -218,11 +189,36 @@ for (const engine of engines) {
         await runToTheEnd(tab, 200);
         await assertCanvasIs(tab, snow(4, 200));
         if (tab.messages) {
-          assert.ok(tab.messages.some((m) => why.test(m)), tab.messages.join('\n'));
+          const said = tab.messages.join('\n');
+          assert.ok(said.includes(why), said);
+          assert.ok(said.includes('tavro: the greeting has no message.'), said);
         }
         await tab.close();
       });
     }
+
+    // One rule whatever is wrong with the fragment's message: it is left out and the card's
+    // own is drawn, and the console says so, not that there is none.
+    test('a card opened with a bad fragment message shows its own, and the console says so', async () => {
+      const card = path.join(work, `carte 100 ${engine.name}.html`);
+      execFileSync(process.env.TAVRO_CARD, ['--page', process.env.TAVRO_PAGE, '--message', '100 %', card]);
+      const want = snow(7, 1500, '100 %');
+      for (const [fragment, why] of [['message=%', 'it is not percent-encoded'],
+                                     ['message=%E9', 'the message is not UTF-8 text'],
+                                     ['message=a%0Ab%0Ac', 'the message has 3 lines']]) {
+        const tab = await browser.open(`${pathToFileURL(card).href}#${fragment}&seed=7&ticks=1500`);
+        await firstFrame(tab);
+        await runToTheEnd(tab, 1500);
+        await assertCanvasIs(tab, want);
+        if (tab.messages) {
+          const said = tab.messages.join('\n');
+          assert.ok(said.includes(`${leftOut}${why}`), said);
+          assert.ok(said.includes("tavro: the sky shows the card's message."), said);
+          assert.ok(!said.includes('has no message'), said);
+        }
+        await tab.close();
+      }
+    });
 
     test('a new fragment starts the page again: the tab shows the new run, not the first', async () => {
       const want = snow(2, 10);

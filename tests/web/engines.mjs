@@ -6,7 +6,7 @@
 //   display, a driver) and stops it again.
 // A browser: open(url, { viewport }) gives a tab; close(). A tab: go(url) / eval(fn, ...args) /
 // waitFor(fn, timeout, ...args) / click(x, y) / tap(x, y) where there is touch / press(key:
-// 'Tab', 'Enter' or ' ') / title() / close(); `problems` and `requests` are what the page did
+// 'Tab', 'Enter', 'Escape' or ' ') / type(text, a newline for Enter) / title() / close(); `problems` and `requests` are what the page did
 // wrong and asked for, where the engine lets the test see them (null where not). eval never
 // counts as a person's gesture, so the tests see the page as it is before anyone touches it.
 // launch({ downloads: DIR }) has the browser save what the page downloads into DIR, asking
@@ -104,6 +104,7 @@ class PuppeteerTab extends Tab {
   click(x, y) { return this.page.mouse.click(x, y); }
   tap(x, y) { return this.page.touchscreen.tap(x, y); }
   press(key) { return this.page.keyboard.press(key); }
+  type(text) { return this.page.keyboard.type(text); }
   title() { return this.page.title(); }
   close() { return this.page.close(); }
 }
@@ -200,7 +201,7 @@ async function launchFirefox({ downloads } = {}) {
 
 // --- WebKitGTK, through W3C WebDriver
 
-const webDriverKeys = { Tab: '\uE004', Enter: '\uE007', ' ': ' ' };
+const webDriverKeys = { Tab: '\uE004', Enter: '\uE007', Escape: '\uE00C', ' ': ' ' };
 
 async function freePort() {
   const server = createServer();
@@ -261,6 +262,12 @@ class WebKitTab extends Tab {
     const value = webDriverKeys[key];
     return this.actions({ type: 'key', id: 'keyboard', actions: [
       { type: 'keyDown', value }, { type: 'keyUp', value }] });
+  }
+
+  type(text) {
+    const values = [...text].map((c) => (c === '\n' ? webDriverKeys.Enter : c));
+    return this.actions({ type: 'key', id: 'keyboard', actions: values.flatMap((value) => [
+      { type: 'keyDown', value }, { type: 'keyUp', value }]) });
   }
 
   async actions(source) {

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What the page's tests share: where the page is, from disk and from a local web server, and
 // how to read it in any engine's tab (see engines.mjs).
-import { readFileSync } from 'node:fs';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -115,4 +118,36 @@ export function readPpm(file) {
   }
   const start = header[0].length;
   return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(start) };
+}
+
+// What tavro-snow writes for the painted window after seed and ticks, with a message in the
+// sky when one is given.
+const snowFolder = mkdtempSync(path.join(os.tmpdir(), 'tavro-snow-'));
+let snowRuns = 0;
+export function snow(seed, ticks, message) {
+  const file = path.join(snowFolder, `snow-${(snowRuns += 1)}.ppm`);
+  execFileSync(process.env.TAVRO_SNOW, ['--background', 'picture', '--seed', String(seed),
+                                        '--ticks', String(ticks), '--out', file,
+                                        ...(message === undefined ? [] : ['--message', message])]);
+  return readPpm(file);
+}
+
+// The canvas holds exactly want's pixels (readPpm's form).
+export async function assertCanvasIs(tab, want) {
+  assert.equal(await tab.eval(() => {
+    const s = document.getElementById('surface');
+    return `${s.width}x${s.height}`;
+  }), `${want.width}x${want.height}`);
+  const got = await surfaceRgb(tab);
+  assert.equal(got.length, want.rgb.length);
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < got.length; i += 3) {
+    if (got[i] !== want.rgb[i] || got[i + 1] !== want.rgb[i + 1] || got[i + 2] !== want.rgb[i + 2]) {
+      differing += 1;
+      first = first < 0 ? i / 3 : first;
+    }
+  }
+  assert.equal(differing, 0,
+               `${differing} pixels differ, the first at (${first % want.width}, ${Math.floor(first / want.width)})`);
 }

@@ -33,6 +33,9 @@ char* tavro_host_fragment();
 // The message built into the page, percent-encoded as in a fragment (empty for none), in
 // memory the caller frees.
 char* tavro_host_built_in_message();
+// The message the sky shows (its lines joined by " / "; empty for none), for readers who
+// cannot see the canvas.
+void tavro_host_sky_message(const char* text);
 // The page's file name, in memory the caller frees.
 char* tavro_host_page_file();
 void tavro_host_set_title(const char* title);

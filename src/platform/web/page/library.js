@@ -30,20 +30,21 @@ mergeInto(LibraryManager.library, {
     Module['tavroPage'].clock.resumeSoon(target);
   },
 
-  // A program the page made for its own use (a recording's) reads its page object's fragment
-  // and message; the page's own program, its location's and its meta element's.
+  // Each program reads its page object's fragment and message: the page's own program its
+  // location's and its meta element's, a recording's the ones it records.
   tavro_host_fragment__deps: ['malloc'],
   tavro_host_fragment: function () {
-    const page = Module['tavroPage'];
-    return allocateUTF8(page.fragment ? page.fragment() : location.hash);
+    return allocateUTF8(Module['tavroPage'].fragment());
   },
 
   // A card's message, which tavro-card writes into the page's tavro-message meta element.
   tavro_host_built_in_message__deps: ['malloc'],
   tavro_host_built_in_message: function () {
-    const page = Module['tavroPage'];
-    const place = document.querySelector('meta[name="tavro-message"]');
-    return allocateUTF8(page.builtInMessage ? page.builtInMessage() : place ? place.content : '');
+    return allocateUTF8(Module['tavroPage'].builtInMessage());
+  },
+
+  tavro_host_sky_message: function (text) {
+    Module['tavroPage'].skyMessage(UTF8ToString(text));
   },
 
   // The page's file name, as the start-up failure box names the program's file: its %XX

@@ -2,8 +2,9 @@
 // The page around the program, as a few plain objects with one job each: the layout places
 // the surface, the surface shows the program's pixels and its step count, the clock makes the
 // events of the program's loop, the boxes show the program's boxes and the page's own failure,
-// the tune plays the tune. The program reaches them through library.js; startTavro makes them
-// and starts the program.
+// the tune plays the tune, the readers' text tells the message to those who cannot see it, the
+// greeting runs the program and starts it again with another fragment. The program reaches
+// them through library.js; startTavro makes them and starts the program.
 'use strict';
 
 // The names of the numbers the page and the program exchange. The numbers are the program's
@@ -35,11 +36,13 @@ function agreedNumbers(table) {
 }
 
 // The largest whole number of device pixels per surface pixel that fits the viewport, or,
-// where not even one fits, whatever fits. Centred, its corner on a device pixel. The surface's
-// size is the program's, set when it binds its pixels.
+// where not even one fits, whatever fits. Centred, its corner on a device pixel; raised, while
+// a panel holds the bottom of the viewport, as far as keeps it clear of the panel, but never
+// above the top. The surface's size is the program's, set when it binds its pixels.
 class Layout {
   constructor(surface) {
     this.surface = surface;
+    this.reserved = 0; // CSS pixels at the bottom
     this.place();
     window.addEventListener('resize', () => this.place());
     this.watchPixelRatio();
@@ -57,7 +60,14 @@ class Layout {
     style.width = `${width * scale}px`;
     style.height = `${height * scale}px`;
     style.left = `${onDevicePixel((viewWidth - width * scale) / 2)}px`;
-    style.top = `${onDevicePixel((viewHeight - height * scale) / 2)}px`;
+    const centred = (viewHeight - height * scale) / 2;
+    const raised = Math.max(0, Math.min(centred, viewHeight - this.reserved - height * scale));
+    style.top = `${onDevicePixel(raised)}px`;
+  }
+
+  reserve(bottom) {
+    this.reserved = bottom;
+    this.place();
   }
 
   // Zooming or moving to another screen changes the ratio, not always the viewport.
@@ -84,6 +94,7 @@ class Surface {
     this.steps = 0;
     this.firstFrameShown = false;
     this.onWritten = () => {}; // asks for a frame
+    this.onFirstFrame = () => {};
   }
 
   // The program's pixels are rows of 0xFFBBGGRR, RGBA bytes as ImageData takes them; the
@@ -102,6 +113,13 @@ class Surface {
       }
       return view;
     };
+  }
+
+  // A program starting again: no step run yet.
+  restart() {
+    this.steps = 0;
+    this.dirty = null;
+    this.canvas.dataset.steps = '0';
   }
 
   written(left, top, right, bottom, steps) {
@@ -125,6 +143,7 @@ class Surface {
     if (!this.firstFrameShown) {
       this.firstFrameShown = true;
       performance.mark('tavro-first-frame');
+      this.onFirstFrame();
     }
   }
 }
@@ -166,7 +185,25 @@ class Clock extends EventQueue {
     this.resumeChannel.port1.onmessage = (message) =>
       this.push({ target: message.data, kind: this.events.Resume });
     surface.onWritten = () => this.runFrames();
+    this.stopped = false;
+    this.listeners = []; // [target, type, listener] to remove at stop
     this.watchVisibility();
+  }
+
+  listen(target, type, listener) {
+    target.addEventListener(type, listener);
+    this.listeners.push([target, type, listener]);
+  }
+
+  // The program it served is left behind, suspended: nothing wakes it again.
+  stop() {
+    this.stopped = true;
+    this.wake = null;
+    this.queue = [];
+    this.timers.clear();
+    clearInterval(this.hiddenClock);
+    this.resumeChannel.port1.onmessage = null;
+    this.listeners.forEach(([target, type, listener]) => target.removeEventListener(type, listener));
   }
 
   // The oldest event, or null. An entry with a count stands for that many in a row.
@@ -202,6 +239,9 @@ class Clock extends EventQueue {
     this.frameRequested = true;
     requestAnimationFrame((now) => {
       this.frameRequested = false;
+      if (this.stopped) {
+        return;
+      }
       if (this.lastFrame !== undefined) {
         // A slow average of the display's frame time, so one late frame does not move it.
         const gap = Math.min(Math.max(now - this.lastFrame, 4), 50);
@@ -219,7 +259,7 @@ class Clock extends EventQueue {
   // A hidden page has no frames: its timers go on at whatever pace the browser gives hidden
   // pages' timers (seldom), one delivery each.
   watchVisibility() {
-    document.addEventListener('visibilitychange', () => {
+    this.listen(document, 'visibilitychange', () => {
       clearInterval(this.hiddenClock);
       if (document.visibilityState === 'hidden') {
         this.hiddenClock = setInterval(() => {
@@ -261,15 +301,15 @@ class Clock extends EventQueue {
 
   // The first time the page is both visible and focused.
   watchActivation(target) {
+    let activated = false;
     const check = () => {
-      if (document.visibilityState === 'visible' && document.hasFocus()) {
-        window.removeEventListener('focus', check);
-        document.removeEventListener('visibilitychange', check);
+      if (!activated && document.visibilityState === 'visible' && document.hasFocus()) {
+        activated = true;
         this.push({ target, kind: this.events.Activated });
       }
     };
-    window.addEventListener('focus', check);
-    document.addEventListener('visibilitychange', check);
+    this.listen(window, 'focus', check);
+    this.listen(document, 'visibilitychange', check);
     check();
   }
 }
@@ -351,7 +391,14 @@ class Tune {
 
   // Starts the tune once; ended(true) at its end, ended(false) when the browser refuses it
   // for a reason no gesture can lift. Moving the focus to the hint (Tab) is not yet a gesture.
+  // A greeting started again asks again: the tune goes on as it was, and its end is told to
+  // the one that asked last.
   play(ended) {
+    this.ended = ended;
+    if (this.asked) {
+      return;
+    }
+    this.asked = true;
     const audio = this.audio;
     const gestures = ['click', 'keydown', 'pointerup', 'touchend'];
     const onGesture = (event) => {
@@ -375,14 +422,14 @@ class Tune {
       audio.play().then(stopWaiting, (error) => {
         if (error.name !== 'NotAllowedError') {
           stopWaiting();
-          ended(false);
+          this.ended(false);
         } else if (first) {
           waitForGesture();
         }
       });
     };
     audio.loop = false;
-    this.onEnded = () => ended(true);
+    this.onEnded = () => this.ended(true);
     audio.addEventListener('ended', this.onEnded, { once: true });
     this.stopWaiting = stopWaiting;
     // A browser that wants a gesture refuses to play even an element without a source: there
@@ -429,14 +476,89 @@ function decodeBase64(text) {
   return bytes;
 }
 
+// The message in the sky for readers who cannot see the canvas: in the canvas's text
+// alternative, quoted, and told once, politely, when the greeting first shows.
+class ReadersText {
+  constructor(canvas, announcer) {
+    this.canvas = canvas;
+    this.announcer = announcer;
+    this.picture = canvas.getAttribute('aria-label');
+    this.text = '';
+  }
+
+  show(text) {
+    this.text = text;
+    this.canvas.setAttribute('aria-label', text === '' ? this.picture
+      : `${this.picture} Dans le ciel, le message « ${text} ».`);
+  }
+
+  announce() {
+    if (this.text !== '') {
+      this.announcer.textContent = `Message dans le ciel : « ${this.text} ».`;
+    }
+  }
+}
+
+// The program on the page, made anew from the page's WebAssembly whenever the greeting starts
+// again (a new fragment from the composer), on the same surface, boxes and tune: the program
+// left behind is never woken again. exports() is the running program's, for the composer.
+class Greeting {
+  constructor(wasmBinary, page, onError) {
+    this.wasmBinary = wasmBinary;
+    this.page = page; // surface, boxes, tune, readers, fragment()
+    this.onError = onError;
+    this.program = null;
+    this.clock = null;
+    this.starts = 0; // a start overtaken by a later one is dropped
+  }
+
+  // A program not yet started on hooks (Module.tavroPage): its fragment(), builtInMessage(),
+  // skyMessage(), surface, boxes and tune; the caller sets numbers and clock, then callMain.
+  makeProgram(hooks, onAbort) {
+    return createTavro({ tavroPage: hooks, wasmBinary: this.wasmBinary, onAbort })
+      .then((program) => {
+        hooks.numbers = agreedNumbers(JSON.parse(program.UTF8ToString(program._tavro_host_numbers())));
+        return program;
+      });
+  }
+
+  start() {
+    const { surface, boxes, tune, readers } = this.page;
+    const meta = document.querySelector('meta[name="tavro-message"]');
+    const hooks = { surface, boxes, tune, fragment: this.page.fragment,
+                    builtInMessage: () => (meta ? meta.content : ''),
+                    skyMessage: (text) => readers.show(text) };
+    const start = ++this.starts;
+    return this.makeProgram(hooks, this.onError).then((program) => {
+      if (start !== this.starts) {
+        return;
+      }
+      if (this.clock) {
+        this.clock.stop();
+        surface.restart();
+      }
+      this.clock = hooks.clock = new Clock(hooks.numbers.Event, surface, this.onError);
+      this.program = program;
+      program.callMain([]);
+    });
+  }
+
+  exports() {
+    return this.program;
+  }
+}
+
 // Makes the page's objects, then the program from its WebAssembly (inlined in base64), checks
 // that the two agree on their numbers and starts it. Whatever goes wrong before the first frame
 // is shown in the start-up failure box, unless the program has already shown a box of its own.
-// A new fragment starts the page again, as a new page would.
+// A new fragment typed by hand starts the page again, as a new page would. The page's own text
+// is kept first, as it came, for the composer's card.
 function startTavro(wasmBase64) {
+  const pristine = document.documentElement.cloneNode(true);
   window.addEventListener('hashchange', () => location.reload());
   const canvas = document.getElementById('surface');
-  const surface = new Surface(canvas, new Layout(canvas));
+  const layout = new Layout(canvas);
+  const surface = new Surface(canvas, layout);
   const boxes = new Boxes();
   const fail = (error) => {
     console.error('tavro:', error);
@@ -448,15 +570,11 @@ function startTavro(wasmBase64) {
   };
   window.addEventListener('error', (event) => fail(event.error || event.message));
   window.addEventListener('unhandledrejection', (event) => fail(event.reason));
-  const page = { surface, boxes, tune: new Tune() };
-  // Another program from the same module, on a page object of its caller's (a recording's).
-  page.makeProgram = (ownPage, onAbort) =>
-    createTavro({ tavroPage: ownPage, wasmBinary: decodeBase64(wasmBase64), onAbort });
-  createTavro({ tavroPage: page, wasmBinary: decodeBase64(wasmBase64), onAbort: fail })
-    .then((program) => {
-      page.numbers = agreedNumbers(JSON.parse(program.UTF8ToString(program._tavro_host_numbers())));
-      page.clock = new Clock(page.numbers.Event, surface, fail);
-      program.callMain([]);
-    })
-    .catch(fail);
+  const readers = new ReadersText(canvas, document.getElementById('sky-message'));
+  surface.onFirstFrame = () => readers.announce();
+  const greeting = new Greeting(decodeBase64(wasmBase64),
+                                { surface, boxes, tune: new Tune(), readers,
+                                  fragment: () => location.hash }, fail);
+  greeting.start().catch(fail);
+  new ComposerButton(greeting, layout, pristine);
 }

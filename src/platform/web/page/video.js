@@ -98,6 +98,7 @@ class RecordingPage {
   constructor({ fragment, frame, busy, fail }) {
     this.fragment = () => fragment;
     this.builtInMessage = () => '';
+    this.skyMessage = () => {};
     this.recording = { stepsPerFrame: Recording.stepsPerFrame, frame };
     this.busy = busy;
     this.surface = { pixels: null, bind(memory, address, width, height) {
