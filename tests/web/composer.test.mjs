@@ -12,7 +12,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, pageOrigins, pageText, firstFrame, snow, assertCanvasIs } from './harness.mjs';
+import { engines, pageOrigins, firstFrame, snow, assertCanvasIs, centreOf, untilTunePlays } from './harness.mjs';
 
 const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-composer-'));
 const twoLines = 'Joyeux Noël, chère Élodie\nEt meilleurs vœux à tous « 2027 »';
@@ -53,7 +53,8 @@ async function untilPreviewed(tab, message, ticks) {
   await tab.waitFor(stepsAre, 60000, String(ticks));
 }
 
-// The bytes of the card the composer saves, caught on their way to the download.
+// The bytes of the card the composer saves, caught on their way to the download, which is
+// left out: Firefox's downloads panel would take the keyboard from the next tab.
 async function savedCard(tab) {
   await tab.eval(() => {
     window.savedCards = [];
@@ -64,10 +65,8 @@ async function savedCard(tab) {
       }
       return make.call(URL, blob);
     };
-    const click = HTMLAnchorElement.prototype.click;
     HTMLAnchorElement.prototype.click = function saving() {
       window.savedName = this.download;
-      return click.call(this);
     };
     document.getElementById('card-save').click();
   });
@@ -128,6 +127,27 @@ for (const engine of engines) {
       assert.match(await tab.eval(() => document.getElementById('card-left').textContent),
                    /^Il reste \d+ caractères sur cette ligne\.$/);
       assert.deepEqual(unexpected(tab.problems), []);
+      await tab.close();
+    });
+
+    test('the greeting starts again at each pause in the typing, the tune going on', { skip: !engine.tunePlays && 'its audio element would stall the test' }, async () => {
+      const tab = await browser.open(server.origins[0].url);
+      await firstFrame(tab);
+      await tab.waitFor(() => !document.getElementById('hint').hidden);
+      const { x, y } = await centreOf(tab, '#hint');
+      await tab.click(x, y);
+      await untilTunePlays(tab);
+      await openByKeyboard(tab);
+      let before = await tab.eval(() => document.getElementById('tune').currentTime);
+      for (const [typed, shown] of [['Un', 'Un'], ['\nDeux', 'Un / Deux']]) {
+        await tab.type(typed);
+        await tab.waitFor((t) => document.getElementById('surface').getAttribute('aria-label').endsWith(`« ${t} ».`), 10000, shown);
+        const tune = await tab.eval(() => ({ paused: document.getElementById('tune').paused,
+                                             at: document.getElementById('tune').currentTime }));
+        assert.equal(tune.paused, false);
+        assert.ok(tune.at > before, `the tune at ${tune.at} s after ${before} s`);
+        before = tune.at;
+      }
       await tab.close();
     });
 
