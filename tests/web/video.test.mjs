@@ -21,7 +21,6 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const seed = 5;
 const message = 'Bonne ann\u00e9e\n\u00e0 tous !';
-const encodedMessage = encodeURIComponent(message);
 const rate = 48000;
 
 // The page's tune cut to its first three seconds, encoded as the page's own.
@@ -32,26 +31,26 @@ execFileSync(ffmpeg, ['-v', 'error', '-y', '-i', process.env.TAVRO_PAGE_TUNE_WAV
 const wholeTune = path.join(work, 'whole.mp3');
 writeFileSync(wholeTune, Buffer.from(/<script [^>]*id="tune-data"[^>]*>([^<]*)</.exec(pageText)[1].trim(), 'base64'));
 
-// The composer's button and slot, made as the composer makes them, with the page's fragment.
-// The page object is caught where the page hands it to its program.
-// `before` runs first: a browser as the test makes it.
+// The page with another tune; `before` runs first: a browser as the test makes it.
 function pageWith(tune, { before = '' } = {}) {
-  let text = pageText.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/,
-                              `$1${readFileSync(tune).toString('base64')}`);
-  const composer = `<script>${before}
-const madeBy = createTavro;
-createTavro = (module) => {
-  createTavro = madeBy;
-  const button = document.getElementById('card-video');
-  new VideoSaver(module.tavroPage, { button, slot: document.getElementById('card-recording'),
-                                     fragment: () => location.hash + '&message=${encodedMessage}' });
-  return madeBy(module);
-};
-</script>
-<button type="button" id="card-video">Enregistrer la vid\u00e9o</button>
-<div id="card-recording" class="recording" hidden=""></div>`;
+  const text = pageText.replace(/(<script [^>]*id="tune-data"[^>]*>)[^<]*/,
+                                `$1${readFileSync(tune).toString('base64')}`);
+  if (!before) {
+    return text;
+  }
   const last = text.lastIndexOf('<script>', text.indexOf('\nstartTavro("'));
-  return text.slice(0, last) + composer + text.slice(last);
+  return `${text.slice(0, last)}<script>${before}</script>${text.slice(last)}`;
+}
+
+// The composer opened, with the message written in it.
+async function compose(tab) {
+  await firstFrame(tab);
+  await tab.eval((text) => {
+    document.getElementById('card-open').click();
+    const field = document.getElementById('card-text');
+    field.value = text;
+    field.dispatchEvent(new Event('input'));
+  }, message);
 }
 
 function pageFile(name, text) {
@@ -146,7 +145,7 @@ async function saved(folder) {
 }
 
 async function record(tab) {
-  await firstFrame(tab);
+  await compose(tab);
   await tab.eval(() => document.getElementById('card-video').click());
   return tab.waitFor(() => {
     const slot = document.getElementById('card-recording');
@@ -206,7 +205,7 @@ for (const engine of engines) {
       test('the whole tune, after one recording stopped with « Annuler »', async () => {
         const tab = await browser.open(`${pathToFileURL(wholePage).href}#seed=${seed}&ticks=0`);
         try {
-          await firstFrame(tab);
+          await compose(tab);
           await tab.eval(() => document.getElementById('card-video').click());
           const shown = await tab.waitFor(() => {
             const bar = document.querySelector('#card-recording [role="progressbar"]');
@@ -251,7 +250,7 @@ for (const engine of engines) {
       test('without WebCodecs the button says it cannot make the video', async () => {
         const tab = await browser.open(pathToFileURL(noEncoderPage).href);
         try {
-          await firstFrame(tab);
+          await compose(tab);
           const button = await tab.eval(() => {
             const b = document.getElementById('card-video');
             b.click();
