@@ -3,6 +3,7 @@
 // as a message, and the card the page makes of itself. The same code as tavro-card's, so that
 // both refuse the same texts and write the same bytes.
 #include "CardPage.h"
+#include "GreetingPage.h"
 #include "message/Message.h"
 #include "message/MessageError.h"
 #include "message/SkyLayout.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <emscripten/emscripten.h>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -59,11 +61,14 @@ EMSCRIPTEN_KEEPALIVE const char* tavro_composer_report(const char* text, const c
 }
 
 // The card: the page's size bytes with text in its message place, in memory the caller frees,
-// its size in cardSize; null when the page is no greeting's, the reason on the console.
+// its size in cardSize; null when the page is no greeting's of this build (as tavro-card
+// checks it), the reason on the console.
 EMSCRIPTEN_KEEPALIVE char* tavro_composer_card(const char* page, std::size_t size, const char* text,
                                                std::size_t* cardSize) {
     try {
-        const std::string card = tavrocard::PageWithMessage(std::string(page, size), text);
+        std::string greeting(page, size);
+        tavrocard::CheckGreetingPage(greeting, TAVRO_VERSION);
+        const std::string card = tavrocard::PageWithMessage(std::move(greeting), text);
         auto* bytes = static_cast<char*>(std::malloc(card.size()));
         if (bytes != nullptr) {
             std::memcpy(bytes, card.data(), card.size());

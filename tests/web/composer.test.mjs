@@ -278,6 +278,31 @@ describe('Chromium', () => {
     await tab.close();
   });
 
+  test('a page of another build makes no card, as tavro-card refuses it, and says so', async () => {
+    const other = path.join(work, 'autre version.html');
+    writeFileSync(other, readFileSync(process.env.TAVRO_PAGE, 'utf8')
+      .replace(/<meta name="tavro-version" content="[^"]*">/, '<meta name="tavro-version" content="0.0.1">'));
+    const tab = await browser.open(pathToFileURL(other).href);
+    await firstFrame(tab);
+    await openByKeyboard(tab);
+    await write(tab, 'Salut');
+    await tab.eval(() => {
+      window.savedCards = 0;
+      const make = URL.createObjectURL;
+      URL.createObjectURL = (blob) => {
+        window.savedCards += blob.type === 'text/html' ? 1 : 0;
+        return make.call(URL, blob);
+      };
+      document.getElementById('card-save').click();
+    });
+    await tab.waitFor(() => document.getElementById('card-problem').textContent !== '');
+    assert.equal(await tab.eval(() => document.getElementById('card-problem').textContent),
+                 "Cette page n'est pas celle de la carte : elle ne peut pas en faire une.");
+    assert.equal(await tab.eval(() => window.savedCards), 0);
+    assert.ok(tab.messages.some((m) => m.includes('no card: this page is the page of tavro 0.0.1')), tab.messages.join('\n'));
+    await tab.close();
+  });
+
   // Viewport, and whether the canvas may rise: where there is room below it the panel sits
   // there, elsewhere it covers at most the bottom of the black ground, never the sky.
   for (const { width, height, ratio, room } of [{ width: 390, height: 844, ratio: 3, room: true },
