@@ -313,21 +313,24 @@ describe('Chromium', () => {
                                      { viewport: { width, height, deviceScaleFactor: ratio, isMobile: width < height, hasTouch: width < height } });
       await firstFrame(tab);
       await openByKeyboard(tab);
-      await tab.waitFor(() => document.getElementById('card').getBoundingClientRect().height > 0);
-      const box = await tab.eval(() => {
+      // The canvas moves at the frame after the dock has changed (the hint goes once the tune
+      // plays): the place it settles at.
+      const settle = (roomBelow) => {
         const rect = (id) => document.getElementById(id).getBoundingClientRect();
         const canvas = rect('surface');
         const panel = rect('card');
-        return { canvasTop: canvas.top, canvasBottom: canvas.bottom, canvasHeight: canvas.height,
-                 panelTop: panel.top, panelBottom: panel.bottom };
-      });
-      assert.ok(box.panelBottom <= height, JSON.stringify(box));
-      if (room) {
-        assert.ok(box.panelTop >= box.canvasBottom - 0.01, JSON.stringify(box));
-      } else {
         // The picture's lower fifth is its ground: houses, snowman and the snow on them.
-        assert.ok(box.panelTop >= box.canvasTop + box.canvasHeight * 0.8, JSON.stringify(box));
+        const holds = panel.height > 0 && panel.bottom <= innerHeight &&
+          panel.top >= (roomBelow ? canvas.bottom - 0.01 : canvas.top + canvas.height * 0.8);
+        return { holds, canvasTop: canvas.top, canvasBottom: canvas.bottom, panelTop: panel.top,
+                 panelBottom: panel.bottom };
+      };
+      let box = await tab.eval(settle, room);
+      for (const end = Date.now() + 3000; !box.holds && Date.now() < end;) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        box = await tab.eval(settle, room);
       }
+      assert.ok(box.holds, JSON.stringify(box));
       await tab.close();
     });
   }

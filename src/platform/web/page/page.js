@@ -528,14 +528,15 @@ class Greeting {
     const hooks = { surface, boxes, tune, fragment: this.page.fragment,
                     builtInMessage: () => (meta ? meta.content : ''),
                     skyMessage: (text) => readers.show(text) };
+    // The program shown so far stops at once, so that no step of it is counted for the next.
     const start = ++this.starts;
+    if (this.clock) {
+      this.clock.stop();
+      surface.restart();
+    }
     return this.makeProgram(hooks, this.onError).then((program) => {
       if (start !== this.starts) {
         return;
-      }
-      if (this.clock) {
-        this.clock.stop();
-        surface.restart();
       }
       this.clock = hooks.clock = new Clock(hooks.numbers.Event, surface, this.onError);
       this.program = program;
