@@ -32,7 +32,15 @@ template <RandomBelowSource R> std::pair<std::int32_t, std::int32_t> DrawRespawn
 // Moves every flake by one tick, straight on the surface: each flake sees the surface
 // exactly as the flakes before it left it.
 template <WindowSurface S, RandomBelowSource R>
-void MoveFlakes(SnowField& field, S& surface, R& generator) {
+void MoveFlakes(SnowField& field, S& target, R& generator) {
+    // A surface with a plain view of its pixels is stepped through that view, held here.
+    decltype(auto) surface = [&target]() -> decltype(auto) {
+        if constexpr (requires { target.Plain(); }) {
+            return target.Plain();
+        } else {
+            return (target);
+        }
+    }();
     // The generator works on a copy for the whole step, handed back at its end: held by
     // reference, its 32-bit state would be reloaded and stored around every pixel written,
     // since the compiler cannot rule out that a pixel store alias it.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 using snow::CLR_INVALID;
@@ -29,6 +30,20 @@ TEST(MemorySurface, OutsideReadsInvalidAndIgnoresWrites) {
     for (const auto c : s.Pixels()) {
         EXPECT_EQ(c, 0u);
     }
+}
+
+TEST(MemorySurface, ItsPlainViewReadsAndWritesTheSamePixelsWithTheSameBounds) {
+    MemorySurface s(4, 3);
+    const MemorySurface::View view = s.Plain();
+    view.SetPixel(3, 2, 0x123456);
+    s.SetPixel(0, 1, 0xFFFFFF);
+    EXPECT_EQ(s.GetPixel(3, 2), 0x123456u);
+    EXPECT_EQ(view.GetPixel(0, 1), 0xFFFFFFu);
+    for (const auto& [x, y] : {std::tuple{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {-2147483647 - 1, 0}}) {
+        view.SetPixel(x, y, 0xFFFFFF);
+        EXPECT_EQ(view.GetPixel(x, y), CLR_INVALID) << x << "," << y;
+    }
+    EXPECT_EQ(std::count(s.Pixels().begin(), s.Pixels().end(), 0u), 10);
 }
 
 TEST(MemorySurface, EmptySurfaceIsAllOutside) {
