@@ -59,11 +59,14 @@ public:
         [[nodiscard]] TColor GetPixel(std::int32_t x, std::int32_t y) const {
             return Inside(x, y) ? data_[Index(x, y)] & 0x00FFFFFFu : CLR_INVALID;
         }
-        void SetPixel(std::int32_t x, std::int32_t y, TColor colour) {
+        void SetPixel(std::int32_t x, std::int32_t y, TColor colour) const {
             if (Inside(x, y)) {
                 data_[Index(x, y)] = colour | Opaque;
             }
         }
+        // A copy for a run of steps to hold as values, in registers: through a reference its
+        // bounds and address are loaded again after every pixel written.
+        [[nodiscard]] WholePixels Plain() const { return *this; }
 
     private:
         friend class TControlCanvas;
