@@ -115,7 +115,9 @@ public:
     // its old pixels until painted. Unpresented writes become one change of the whole area.
     void Scroll(int dx, int dy);
     // Where the window paints ground and picture; each area painted must then be Repainted.
-    [[nodiscard]] PixelBuffer Buffer() { return {bits_.data(), width_, height_, Stride(), Opaque}; }
+    [[nodiscard]] PixelBuffer Buffer() {
+        return {{bits_.data(), width_, height_, Stride()}, Opaque};
+    }
     void Repainted(Rect area) { areas_.push_back(area); }
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }
@@ -123,6 +125,7 @@ public:
     // Rows top first, Stride() pixels apart; at least one pixel even when the size is empty.
     [[nodiscard]] const std::uint32_t* Bits() const { return bits_.data(); }
     [[nodiscard]] std::ptrdiff_t Stride() const { return std::max(width_, 1); }
+    [[nodiscard]] PixelView Pixels() const { return {bits_.data(), width_, height_, Stride()}; }
 
     // The pixels changed since the last call, grouped by their colour now. A pixel changed
     // twice may come twice, in its colour now both times.

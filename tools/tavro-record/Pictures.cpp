@@ -46,7 +46,7 @@ public:
 
     [[nodiscard]] AVPixelFormat Format() const override { return AV_PIX_FMT_YUV420P; }
 
-    AVFrame& From(const CanvasPixels& canvas) override {
+    AVFrame& From(const platform::PixelView& canvas) override {
         // The encoder may still hold the last picture: then this is a copy of it.
         Check(av_frame_make_writable(frame_.get()), "no memory for a picture");
         changes_.Look(canvas, colours_, [&](int x, int y, std::uint32_t index) {
@@ -114,7 +114,7 @@ public:
 
     [[nodiscard]] AVPixelFormat Format() const override { return AV_PIX_FMT_PAL8; }
 
-    AVFrame& From(const CanvasPixels& canvas) override {
+    AVFrame& From(const platform::PixelView& canvas) override {
         Check(av_frame_make_writable(frame_.get()), "no memory for a picture"); // keeps the palette
         changes_.Look(canvas, colours_, [&](int x, int y, std::uint32_t index) {
             FillBlock(*frame_, 0, x, y, scale_, static_cast<std::uint8_t>(index));

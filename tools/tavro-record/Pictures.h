@@ -14,7 +14,7 @@ public:
     virtual ~Pictures() = default;
     [[nodiscard]] virtual AVPixelFormat Format() const = 0;
     // The picture of the canvas as it stands; valid until the next call.
-    virtual AVFrame& From(const CanvasPixels& canvas) = 0;
+    virtual AVFrame& From(const platform::PixelView& canvas) = 0;
 };
 
 // Both take the colours the surface can hold and its size, and write only the pixels that

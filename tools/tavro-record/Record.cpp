@@ -55,7 +55,7 @@ void RecordProgram(const Options& options, const ProgramTune& tune, const MediaT
     const std::uint64_t frames = FrameCount(options, tune.lengthMs);
 
     const platform::TControlCanvas& canvas = Form1->Canvas();
-    const CanvasPixels pixels{canvas.Bits(), canvas.Width(), canvas.Height(), canvas.Stride()};
+    const platform::PixelView pixels = canvas.Pixels();
     MediaOutput output(codecs.muxer, target);
     const SurfaceColours colours(pixels);
     // A GIF's pictures are timed in snow steps, each shown until the next step that changed it.

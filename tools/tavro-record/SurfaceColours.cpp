@@ -8,10 +8,10 @@
 
 namespace tavrorecord {
 
-SurfaceColours::SurfaceColours(const CanvasPixels& painted) {
+SurfaceColours::SurfaceColours(const platform::PixelView& painted) {
     for (int y = 0; y < painted.height; ++y) {
         std::transform(painted.Row(y), painted.Row(y) + painted.width, std::back_inserter(colours_),
-                       CanvasPixels::ColourOf);
+                       platform::PixelView::ColourOf);
     }
     colours_.push_back(snow::SnowColour);
     std::sort(colours_.begin(), colours_.end());

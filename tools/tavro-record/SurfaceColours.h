@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/graphics/PixelRows.h"
 #include "snow/Colour.h"
 
 #include <cstddef>
@@ -10,24 +11,12 @@
 
 namespace tavrorecord {
 
-// The pixels of the program's canvas: rows top first, `stride` pixels apart, each a colour
-// with a top byte that is not part of it.
-struct CanvasPixels {
-    const std::uint32_t* bits;
-    int width;
-    int height;
-    std::ptrdiff_t stride;
-
-    [[nodiscard]] const std::uint32_t* Row(int y) const { return bits + y * stride; }
-    [[nodiscard]] static snow::TColor ColourOf(std::uint32_t pixel) { return pixel & 0xFFFFFFu; }
-};
-
 // Every colour the canvas can hold: those of the painted window and white, the snow's
 // one colour (it writes black too, which the ground already has). Sorted: a colour's place
 // is its index.
 class SurfaceColours {
 public:
-    explicit SurfaceColours(const CanvasPixels& painted);
+    explicit SurfaceColours(const platform::PixelView& painted);
 
     [[nodiscard]] const std::vector<snow::TColor>& Colours() const { return colours_; }
     // Throws RecordError for a colour the painted window did not have.
@@ -44,7 +33,7 @@ class SurfaceChanges {
 public:
     // Calls changed(x, y, index) for each pixel whose colour differs from the last look.
     template <class Changed>
-    void Look(const CanvasPixels& canvas, SurfaceColours& colours, Changed&& changed) {
+    void Look(const platform::PixelView& canvas, SurfaceColours& colours, Changed&& changed) {
         const auto width = static_cast<std::size_t>(canvas.width);
         const std::size_t size = width * static_cast<std::size_t>(canvas.height);
         const bool first = last_.size() != size;
@@ -62,7 +51,7 @@ public:
                 if (first || pixels[x] != last[x]) {
                     last[x] = pixels[x];
                     changed(static_cast<int>(x), y,
-                            colours.IndexOf(CanvasPixels::ColourOf(pixels[x])));
+                            colours.IndexOf(platform::PixelView::ColourOf(pixels[x])));
                 }
             }
         }

@@ -13,6 +13,7 @@
 #include "message/Message.h"
 #include "message/MessageError.h"
 #include "music/SilentMediaSystem.h"
+#include "platform/graphics/PixelRows.h"
 #include "snow/MemorySurface.h"
 #include "snow/Seeding.h"
 #include "snow/Step.h"
@@ -26,21 +27,14 @@
 
 namespace {
 
-// Rows of pixels top first, stride apart, each 0x..BBGGRR.
-struct Pixels {
-    int width;
-    int height;
-    std::ptrdiff_t stride;
-    const std::uint32_t* rows;
-};
-
-void WriteSurface(cli::SafeOutput& output, const std::string& name, const Pixels& pixels) {
+void WriteSurface(cli::SafeOutput& output, const std::string& name,
+                  const platform::PixelView& pixels) {
     cli::RgbImage image{pixels.width, pixels.height, {}};
     image.rgb.reserve(static_cast<std::size_t>(pixels.width) *
                       static_cast<std::size_t>(pixels.height) * 3);
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width; ++x) {
-            image.Append(pixels.rows[y * pixels.stride + x]);
+            image.Append(pixels.Row(y)[x]);
         }
     }
     cli::WriteImage(output.Stream(), name, image);
@@ -81,7 +75,7 @@ struct Outputs {
     std::optional<cli::SafeOutput> flakes;
 };
 
-void Write(Outputs& outputs, const tavrosnow::Options& options, const Pixels& pixels,
+void Write(Outputs& outputs, const tavrosnow::Options& options, const platform::PixelView& pixels,
            const snow::SnowField& field) {
     if (outputs.out) {
         WriteSurface(*outputs.out, *options.out, pixels);
@@ -111,7 +105,7 @@ void RunOnSurface(const tavrosnow::Options& options, Outputs& outputs) {
         StepWithProgress(options.ticks, [&] { snow::MoveFlakes(field, surface, random); });
     }
     Write(outputs, options,
-          {surface.Width(), surface.Height(), surface.Width(), surface.Pixels().data()}, field);
+          {surface.Pixels().data(), surface.Width(), surface.Height(), surface.Width()}, field);
 }
 
 // The program itself, its tune opened and never sounded. Without snow its window comes up
@@ -119,22 +113,20 @@ void RunOnSurface(const tavrosnow::Options& options, Outputs& outputs) {
 void RunProgram(const tavrosnow::Options& options, Outputs& outputs) {
     Random.FixedSeed = options.seed;
     std::exception_ptr failed; // once the program ran; the loop must not be left by it
-    const auto startupFailure = RunHeadless(
-        {tavrosnow::Tool.name,
-         [](music::MediaHost) { return std::make_shared<music::SilentMediaSystem>(); },
-         !options.noSnow,
-         [&] {
-             try {
-                 if (!options.noSnow) {
-                     AdvanceWithProgress(options.ticks);
-                 }
-                 const platform::TControlCanvas& canvas = Form1->Canvas();
-                 Write(outputs, options,
-                       {canvas.Width(), canvas.Height(), canvas.Stride(), canvas.Bits()}, Snow);
-             } catch (...) {
-                 failed = std::current_exception();
-             }
-         }});
+    const auto startupFailure =
+        RunHeadless({tavrosnow::Tool.name,
+                     [](music::MediaHost) { return std::make_shared<music::SilentMediaSystem>(); },
+                     !options.noSnow,
+                     [&] {
+                         try {
+                             if (!options.noSnow) {
+                                 AdvanceWithProgress(options.ticks);
+                             }
+                             Write(outputs, options, Form1->Canvas().Pixels(), Snow);
+                         } catch (...) {
+                             failed = std::current_exception();
+                         }
+                     }});
     if (startupFailure) {
         std::string line = *startupFailure; // the box, word for word, on one line
         std::replace(line.begin(), line.end(), '\n', ' ');

@@ -88,7 +88,7 @@ void DecodeTrueColourRow(std::span<const std::uint8_t> row, std::uint32_t* out, 
 
 } // namespace
 
-TBitmap ReadDib(ByteReader& reader, DibHeight heightMeans) {
+DibLayout ReadDibLayout(ByteReader& reader, DibHeight heightMeans) {
     const DibHeader header = ReadHeader(reader);
     const int bpp = header.bitsPerPixel;
     if (header.planes != 1 || header.compression != Uncompressed ||
@@ -107,30 +107,41 @@ TBitmap ReadDib(ByteReader& reader, DibHeight heightMeans) {
         header.width * rows > MaxPixels) {
         RaiseInvalidBitmap();
     }
-
-    TBitmap bitmap;
-    bitmap.width = static_cast<int>(header.width);
-    bitmap.height = static_cast<int>(rows);
     const std::uint32_t addressable = bpp == 24 ? 0 : std::uint32_t{1} << bpp;
     if (bpp != 24 && header.coloursUsed > addressable) {
         RaiseInvalidBitmap();
     }
     const std::size_t entries = header.coloursUsed != 0 ? header.coloursUsed : addressable;
-    auto table = ReadColourTable(reader, entries, header.colourEntrySize);
-    if (bpp != 24) {
-        bitmap.palette = std::move(table); // a 24-bit picture's table only suggests colours
-    }
-
-    const auto rowBytes = static_cast<std::size_t>((header.width * bpp + 31) / 32 * 4);
-    if (static_cast<std::size_t>(rows) > reader.Remaining() / rowBytes) {
+    DibLayout layout{static_cast<int>(header.width),
+                     static_cast<int>(rows),
+                     topDown,
+                     bpp,
+                     ReadColourTable(reader, entries, header.colourEntrySize),
+                     reader.Position(),
+                     static_cast<std::size_t>((header.width * bpp + 31) / 32 * 4)};
+    if (static_cast<std::size_t>(rows) > reader.Remaining() / layout.rowBytes) {
         RaiseInvalidBitmap();
     }
-    bitmap.pixels.resize(static_cast<std::size_t>(header.width * rows));
+    return layout;
+}
+
+TBitmap ReadDib(ByteReader& reader, DibHeight heightMeans) {
+    DibLayout layout = ReadDibLayout(reader, heightMeans);
+    TBitmap bitmap;
+    bitmap.width = layout.width;
+    bitmap.height = layout.height;
+    const int bpp = layout.bitsPerPixel;
+    if (bpp != 24) {
+        bitmap.palette =
+            std::move(layout.colours); // a 24-bit picture's table only suggests colours
+    }
+    bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) *
+                         static_cast<std::size_t>(bitmap.height));
     for (int stored = 0; stored < bitmap.height; ++stored) {
-        const int y = topDown ? stored : bitmap.height - 1 - stored;
+        const int y = layout.topDown ? stored : bitmap.height - 1 - stored;
         auto* out =
             &bitmap.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width)];
-        const auto row = reader.Bytes(rowBytes);
+        const auto row = reader.Bytes(layout.rowBytes);
         if (bpp == 24) {
             DecodeTrueColourRow(row, out, bitmap.width);
         } else {

@@ -12,10 +12,8 @@ namespace platform {
 // The picture of a picture control, empty until read from its stored form.
 class TPicture {
 public:
-    // The stored form: a length byte and the graphic's class name ("TBitmap" is the only
-    // kind), a 32-bit little-endian length and that many bytes of BMP file. Raises
-    // EInvalidGraphic ("Image bitmap incorrecte") and keeps the previous picture when the
-    // data cannot be decoded.
+    // From its stored form (StoredPicture.h) holding a BMP file. Raises EInvalidGraphic ("Image
+    // bitmap incorrecte") and keeps the previous picture when the data cannot be decoded.
     void ReadData(std::span<const std::uint8_t> data);
 
     // Null while the picture is empty.

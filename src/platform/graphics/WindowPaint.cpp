@@ -23,10 +23,6 @@ Box InTarget(const Rect& content, Point scroll) {
             std::int64_t{content.right} - scroll.x, std::int64_t{content.bottom} - scroll.y};
 }
 
-std::uint32_t* Row(const PixelBuffer& target, std::int64_t y) {
-    return target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
-}
-
 } // namespace
 
 void PaintWindowRegion(PixelBuffer target, Rect region, Point scroll, const ImageControl& image,
@@ -48,7 +44,7 @@ void PaintWindowRegion(PixelBuffer target, Rect region, Point scroll, const Imag
     // the whole region first, with every pixel written once.
     const std::uint32_t groundPixel = ground | target.opaque;
     for (auto y = clip.top; y < clip.bottom; ++y) {
-        std::uint32_t* row = Row(target, y);
+        std::uint32_t* row = target.Row(static_cast<std::ptrdiff_t>(y));
         if (drawn.Empty() || y < drawn.top || y >= drawn.bottom) {
             std::fill(row + clip.left, row + clip.right, groundPixel);
             continue;

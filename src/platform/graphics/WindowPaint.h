@@ -2,19 +2,15 @@
 #pragma once
 
 #include "Geometry.h"
+#include "PixelRows.h"
 #include "TBitmap.h"
 
-#include <cstddef>
 #include <cstdint>
 
 namespace platform {
 
-// A view on 32-bit pixels, rows top first.
-struct PixelBuffer {
-    std::uint32_t* bits;
-    int width;
-    int height;
-    std::ptrdiff_t stride; // in pixels
+// Pixels to paint on.
+struct PixelBuffer : PixelRows<std::uint32_t> {
     // OR-ed into every written pixel: 0 for our surfaces, 0xFF000000 for the window's canvas.
     std::uint32_t opaque;
 };

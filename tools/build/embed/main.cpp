@@ -2,16 +2,15 @@
 // embed: turns a file into a C++ source that defines a function returning its bytes, so the
 // program carries its pictures and needs no file beside it.
 //   embed INPUT OUTPUT HEADER NAMESPACE::FUNCTION [--graphic CLASS]
-// With --graphic the bytes are prefixed as a picture's stored form: the class name with its
-// length byte, then the file's length as a 32-bit little-endian number.
+// With --graphic the bytes are a picture's stored form of the file, with that class's name
+// (platform/graphics/StoredPicture.h).
 #include "cli/Arguments.h"
-#include "cli/LittleEndian.h"
 #include "cli/ReadFile.h"
 #include "cli/SafeOutput.h"
+#include "platform/graphics/StoredPicture.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -53,21 +52,6 @@ Arguments Parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
-std::vector<std::uint8_t> StoredGraphic(const std::string& className,
-                                        const std::vector<std::uint8_t>& file) {
-    if (className.empty() || className.size() > 255 ||
-        file.size() > std::numeric_limits<std::uint32_t>::max()) {
-        throw std::runtime_error("graphic class name or file too long for a stored picture");
-    }
-    std::vector<std::uint8_t> stored;
-    cli::LittleEndianWriter out(stored);
-    out.U8(static_cast<std::uint32_t>(className.size()));
-    out.Text(className);
-    out.U32(static_cast<std::uint32_t>(file.size()));
-    stored.insert(stored.end(), file.begin(), file.end());
-    return stored;
-}
-
 std::string Source(const Arguments& args, const std::vector<std::uint8_t>& bytes) {
     std::ostringstream out;
     out << "// Made by tools/embed from " << args.input.filename().string()
@@ -94,7 +78,7 @@ int main(int argc, char** argv) {
             throw std::runtime_error(args.input.string() + " is empty");
         }
         if (args.graphicClass) {
-            bytes = StoredGraphic(*args.graphicClass, bytes);
+            bytes = platform::StoreGraphic(*args.graphicClass, bytes);
         }
         cli::WriteFile(args.output, Source(args, bytes), {args.input});
     });
