@@ -31,7 +31,7 @@ void PaintWholeClient(benchmark::State& state) {
     platform::TPicture picture;
     picture.ReadData(assets::GreetingPictureData());
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(stride * height));
-    const platform::PixelBuffer target{pixels.data(), width, height, stride, 0xFF000000u};
+    const platform::PixelBuffer target{{pixels.data(), width, height, stride}, 0xFF000000u};
     const platform::ImageControl image{Form1Geometry().image1, picture.Bitmap()};
     for (auto _ : state) {
         platform::PaintWindowRegion(target, {0, 0, width, height}, {0, 0}, image, 0x000000);

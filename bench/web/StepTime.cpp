@@ -70,7 +70,7 @@ double MedianNanosecondsPerStep(Surface& surface, AfterStep afterStep) {
 
 int main() {
     snow::MemorySurface memory(Width, Height);
-    Paint({memory.Pixels().data(), Width, Height, Width, 0});
+    Paint({{memory.Pixels().data(), Width, Height, Width}, 0});
     const double bare = MedianNanosecondsPerStep(memory, [] {});
 
     platform::TControlCanvas canvas;

@@ -62,7 +62,7 @@ public:
     }
 
     [[nodiscard]] PixelBuffer Buffer(std::uint32_t opaque = 0) {
-        return {&At(0, 0), width_, height_, stride_, opaque};
+        return {{&At(0, 0), width_, height_, stride_}, opaque};
     }
     std::uint32_t& At(int x, int y) {
         return block_[static_cast<std::size_t>((y + Margin) * stride_ + x + Margin)];
