@@ -49,7 +49,7 @@ snow::MemorySurface PaintedWindow(std::span<const std::uint8_t> pictureData) {
     snow::MemorySurface s = ClientSurface();
     platform::TPicture picture;
     picture.ReadData(pictureData);
-    platform::PaintWindowRegion({s.Pixels().data(), s.Width(), s.Height(), s.Width(), 0},
+    platform::PaintWindowRegion({{s.Pixels().data(), s.Width(), s.Height(), s.Width()}, 0},
                                 {0, 0, s.Width(), s.Height()}, {0, 0},
                                 {Form1Geometry().image1, picture.Bitmap()}, 0);
     return s;

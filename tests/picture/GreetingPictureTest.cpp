@@ -167,7 +167,7 @@ TEST_F(GreetingPicture, GroundIsSolidAndTheBandBelowItDark) {
 TEST_F(GreetingPicture, PaintedWindowShowsItAtItsPlaceWithBlackAround) {
     constexpr int ClientWidth = 585, ClientHeight = 441;
     std::vector<std::uint32_t> client(ClientWidth * ClientHeight, 0xFFFFFF);
-    platform::PaintWindowRegion({client.data(), ClientWidth, ClientHeight, ClientWidth, 0},
+    platform::PaintWindowRegion({{client.data(), ClientWidth, ClientHeight, ClientWidth}, 0},
                                 {0, 0, ClientWidth, ClientHeight}, {0, 0},
                                 {{0, 8, 585, 441}, &Bitmap()}, 0x000000);
     const auto shown = [&](int x, int y) {
