@@ -3,8 +3,7 @@
 
 #include "FluidImage.h"
 #include "MidiFile.h"
-#include "PulseOutput.h"
-#include "Synthesis.h"
+#include "SoundOutput.h"
 #include "music/MediaDevice.h"
 
 #include <atomic>
@@ -14,6 +13,8 @@
 #include <vector>
 
 namespace music {
+
+struct Sounding;
 
 // One tune on FluidSynth. The synthesiser, its SoundFont and the sound output exist only
 // while the tune sounds: the first play makes them, at the rate of the sink it plays to, and
@@ -46,8 +47,6 @@ public:
     [[nodiscard]] bool HasOutput() const { return sounding_ != nullptr; }
     [[nodiscard]] bool HasSoundFont() const;
 
-    // What the output's thread touches: it outlives the device when a render never returns.
-    struct Sounding;
     // What the opening thread hands over: it outlives the device when an output never opens.
     struct Opening;
 
@@ -66,8 +65,8 @@ private:
     PostToProgram post_;
     std::uint32_t restTick_ = 0; // where a released output left the tune
     std::shared_ptr<FluidDevice*> alive_;
-    std::shared_ptr<Opening> opening_; // from a play until its output is taken or refused
-    std::unique_ptr<Sounding> sounding_;
+    std::shared_ptr<Opening> opening_;   // from a play until its output is taken or refused
+    std::unique_ptr<Sounding> sounding_; // it outlives the device when a render never returns
 };
 
 } // namespace music

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "SoundOutput.h"
+
 #include <atomic>
 #include <fluidsynth.h>
 #include <memory>
@@ -9,14 +11,6 @@
 #include <thread>
 
 namespace music {
-
-// How the stream presents itself in the desktop's mixers.
-struct StreamIdentity {
-    std::string applicationName;
-    std::string applicationId; // the desktop entry's name without ".desktop"
-    std::string iconName;
-    std::string mediaName;
-};
 
 // A playback stream on the sound server (PulseAudio, or PipeWire through its PulseAudio
 // side), fed from a thread of ours so that its buffering, and how long anything waits for
