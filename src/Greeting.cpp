@@ -16,7 +16,10 @@ void RegisterMediaPlayer(const MediaSystemMaker& media) {
         });
 }
 
-int RunGreeting(const char* program, const MediaSystemMaker& media) {
+int RunGreeting(const char* program, const MediaSystemMaker& media, const GreetingRun& run) {
+    // The unit's state, which Form1 reads as it is made.
+    Random.FixedSeed = run.seed;
+    SkyMessage = run.message;
     return platform::RunProgram(program, [&media] {
         RegisterMediaPlayer(media);
         platform::Application->SetIcon(assets::MainIconData());

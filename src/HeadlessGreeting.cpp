@@ -9,7 +9,7 @@ std::optional<std::string> RunHeadless(const HeadlessGreeting& greeting) {
     auto& system = platform::headless::State();
     system.focusOnShow = greeting.activated;
     system.whileRunning = greeting.running;
-    const int exitCode = RunGreeting(greeting.program, greeting.media);
+    const int exitCode = RunGreeting(greeting.program, greeting.media, greeting.run);
     system.whileRunning = {};
     if (exitCode == 0) {
         return std::nullopt;

@@ -19,6 +19,7 @@ struct HeadlessGreeting {
     // Runs while the program runs, once Form1 is shown (and, if activated, seeded): the
     // caller's part. When it returns the program ends as when its window is closed.
     std::function<void()> running;
+    GreetingRun run = {};
 };
 
 // Runs it; the text of the start-up failure box, word for word, if the program could not start.

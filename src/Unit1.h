@@ -51,10 +51,9 @@ platform::FormDescription Form1Description(std::span<const std::uint8_t> picture
 
 // The unit's program-wide state.
 extern TForm1* Form1;
-extern snow::SnowField Snow;        // SnowActive, LastFlake, FlakeX, FlakeY, FlakeSpeed
-extern snow::RandomSource Random;   // RandomState
-// The message in the sky of the picture: none in the desktop program; the tools and the page
-// set it before Form1 is created.
+extern snow::SnowField Snow;      // SnowActive, LastFlake, FlakeX, FlakeY, FlakeSpeed
+extern snow::RandomSource Random; // RandomState
+// The message in the sky of the picture, as the run asks it (GreetingRun) when Form1 is made.
 extern message::Message SkyMessage;
 
 // One snow step on Form1's client area.

@@ -2,7 +2,6 @@
 // The window description of Form1: the window's settings, then its components in the
 // order they are created. Handlers are named here and bound by name.
 #include "Unit1.h"
-
 #include "assets/Assets.h"
 #include "platform/Colors.h"
 

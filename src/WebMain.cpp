@@ -6,7 +6,6 @@
 // and what the sky shows. A page that records the greeting as a video runs it so, taking its
 // frames from the run.
 #include "Greeting.h"
-#include "Unit1.h"
 #include "WebRecording.h"
 #include "message/MessageError.h"
 #include "message/Utf8.h"
@@ -56,17 +55,23 @@ std::string ReadersText(const message::Message& chosen) {
 
 int main(int /*argc*/, char** argv) {
     const page::CheckingRequest& request = page::FragmentRequest();
-    static std::optional<page::CheckingRun> run; // outlives the window and its timers
+    GreetingRun run;
     if (request.seed) {
-        Random.FixedSeed = *request.seed;
-        run.emplace(request.ticks);
-        platform::web::SetPageDriver(&*run);
-        OfferFramesToRecording(*run);
+        run.seed = request.seed;
+        run.ticks = request.ticks;
+        run.sounds = false;
+    }
+    static std::optional<page::CheckingRun> checking; // outlives the window and its timers
+    if (run.ticks) {
+        checking.emplace(*run.ticks);
+        platform::web::SetPageDriver(&*checking);
+        OfferFramesToRecording(*checking);
     }
     page::ShowStepsOnThePage();
-    SkyMessage = ChosenMessage();
-    tavro_host_sky_message(ReadersText(SkyMessage).c_str());
-    const bool sounds = !run;
+    run.message = ChosenMessage();
+    tavro_host_sky_message(ReadersText(run.message).c_str());
     return RunGreeting(
-        argv[0], [sounds](music::MediaHost /*host*/) { return page::PageTuneSystem(sounds); });
+        argv[0],
+        [sounds = run.sounds](music::MediaHost /*host*/) { return page::PageTuneSystem(sounds); },
+        run);
 }

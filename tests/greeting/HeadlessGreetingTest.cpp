@@ -4,10 +4,14 @@
 #include "HeadlessGreeting.h"
 
 #include "Unit1.h"
+#include "assets/Assets.h"
+#include "message/Message.h"
 #include "music/MciErrors.h"
 #include "platform/ClassRegistry.h"
 #include "platform/ErrorReports.h"
 #include "platform/TApplication.h"
+#include "platform/TImage.h"
+#include "platform/graphics/TPicture.h"
 #include "platform/headless/Headless.h"
 
 #include <gtest/gtest.h>
@@ -61,13 +65,12 @@ protected:
         platform::headless::Reset();
         Snow = {};
         Random = {};
-        Random.FixedSeed = 4242;
     }
 
     HeadlessGreeting Greeting(std::function<void()> running) {
         return {"greeting_tests",
                 [this](music::MediaHost) { return std::make_shared<LoggedSystem>(media); }, true,
-                std::move(running)};
+                std::move(running), GreetingRun{.seed = 4242}};
     }
 
     static int WhitePixels() {
@@ -121,6 +124,35 @@ TEST_F(HeadlessGreetingTest, StartsAsTheDesktopDoesAndTheFirstShowingSeedsOnce) 
     EXPECT_FALSE(media.shownWhenPlayed) << "by FormCreate, before the showing";
     EXPECT_TRUE(platform::headless::State().boxes.empty());
     EXPECT_TRUE(platform::headless::State().windows.empty()) << "the ending destroyed the window";
+}
+
+// Each run is made as its value asks, whatever an earlier run asked.
+TEST_F(HeadlessGreetingTest, TheRunsSeedAndMessageMakeForm1AndGoWithTheRun) {
+    const auto seeded = [this](const GreetingRun& run) {
+        HeadlessGreeting greeting = Greeting([] {});
+        greeting.run = run;
+        snow::SnowField flakes;
+        std::vector<std::uint32_t> picture;
+        greeting.running = [&] {
+            flakes = Snow;
+            picture = Form1->Image1->Picture.Bitmap()->pixels;
+        };
+        EXPECT_FALSE(RunHeadless(greeting));
+        return std::pair(flakes, picture);
+    };
+    const GreetingRun asked{.seed = 7, .message = message::ReadMessage("Bonne ann\u00e9e !")};
+    const auto [first, withMessage] = seeded(asked);
+    const auto [again, sameMessage] = seeded(asked);
+    EXPECT_EQ(first.FlakeX, again.FlakeX) << "the same seed, the same snow";
+    EXPECT_EQ(first.FlakeY, again.FlakeY);
+    EXPECT_EQ(withMessage, sameMessage);
+
+    const auto [clocked, plain] = seeded({});
+    platform::TPicture builtIn;
+    builtIn.ReadData(assets::GreetingPictureData());
+    EXPECT_EQ(plain, builtIn.Bitmap()->pixels) << "no message left from the run before";
+    EXPECT_NE(withMessage, plain);
+    EXPECT_FALSE(Random.FixedSeed) << "a run without a seed starts at the clock";
 }
 
 TEST_F(HeadlessGreetingTest, WithoutTheFocusNothingFallsUntilTheWindowIsFirstActivated) {

@@ -140,8 +140,6 @@ void RecordProgram(const Options& options, const ProgramTune& tune, const MediaT
 } // namespace
 
 std::optional<std::string> Record(const Options& options, const MediaTarget& target) {
-    Random.FixedSeed = options.seed;
-    SkyMessage = options.message;
     const auto tune = std::make_shared<ProgramTune>();
     std::exception_ptr failed;
     const auto startupFailure =
@@ -156,7 +154,8 @@ std::optional<std::string> Record(const Options& options, const MediaTarget& tar
                          } catch (...) {
                              failed = std::current_exception();
                          }
-                     }});
+                     },
+                     {.seed = options.seed, .message = options.message}});
     if (failed) {
         std::rethrow_exception(failed);
     }

@@ -110,23 +110,24 @@ void RunOnSurface(const tavrosnow::Options& options, Outputs& outputs) {
 
 // The program itself, its tune opened and never sounded. Without snow its window comes up
 // while another program keeps the focus, so nothing seeds.
-void RunProgram(const tavrosnow::Options& options, Outputs& outputs) {
-    Random.FixedSeed = options.seed;
+void RunProgram(const tavrosnow::Options& options, const message::Message& message,
+                Outputs& outputs) {
     std::exception_ptr failed; // once the program ran; the loop must not be left by it
-    const auto startupFailure =
-        RunHeadless({tavrosnow::Tool.name,
-                     [](music::MediaHost) { return std::make_shared<music::SilentMediaSystem>(); },
-                     !options.noSnow,
-                     [&] {
-                         try {
-                             if (!options.noSnow) {
-                                 AdvanceWithProgress(options.ticks);
-                             }
-                             Write(outputs, options, Form1->Canvas().Pixels(), Snow);
-                         } catch (...) {
-                             failed = std::current_exception();
-                         }
-                     }});
+    const auto startupFailure = RunHeadless(
+        {tavrosnow::Tool.name,
+         [](music::MediaHost) { return std::make_shared<music::SilentMediaSystem>(); },
+         !options.noSnow,
+         [&] {
+             try {
+                 if (!options.noSnow) {
+                     AdvanceWithProgress(options.ticks);
+                 }
+                 Write(outputs, options, Form1->Canvas().Pixels(), Snow);
+             } catch (...) {
+                 failed = std::current_exception();
+             }
+         },
+         {.seed = options.seed, .ticks = options.ticks, .message = message, .sounds = false}});
     if (startupFailure) {
         std::string line = *startupFailure; // the box, word for word, on one line
         std::replace(line.begin(), line.end(), '\n', ' ');
@@ -143,9 +144,10 @@ void Run(const std::vector<std::string>& args) {
     if (program && (options.size || options.outer)) {
         throw cli::UsageError("--size and --outer do not apply to the program's window");
     }
+    message::Message message;
     if (options.message) {
         try {
-            SkyMessage = message::ReadMessage(*options.message);
+            message = message::ReadMessage(*options.message);
         } catch (const message::MessageError& e) {
             throw cli::UsageError(e.what());
         }
@@ -165,7 +167,7 @@ void Run(const std::vector<std::string>& args) {
         outputs.flakes.emplace(*options.flakes, runFiles);
     }
     if (program) {
-        RunProgram(options, outputs);
+        RunProgram(options, message, outputs);
     } else {
         RunOnSurface(options, outputs);
     }
