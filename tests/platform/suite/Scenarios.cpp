@@ -157,14 +157,17 @@ const Scenario Scenarios[] = {
     {"StartAndTheFirstActivationSeedTheSnowOnce", Tune::Bundled,
      [](GreetingRun& run) {
          ASSERT_EQ(run.Start([&run] {
+             // Held still from the start: a tick after the seeding would move what is read below.
+             Form1->Timer1->SetEnabled(false);
              run.driver.Activate();
              ASSERT_TRUE(Snow.SnowActive);
-             Form1->Timer1->SetEnabled(false); // a tick would move what the look below reads
              EXPECT_EQ(Snow.LastFlake, 150);
              for (int i = 0; i <= Snow.LastFlake; ++i) {
                  const int x = Snow.FlakeX[i];
                  const int y = Snow.FlakeY[i];
-                 EXPECT_TRUE(x >= 0 && x < 585 && y >= 0 && y < 441) << "flake " << i;
+                 const platform::TControlCanvas& surface = Form1->Canvas();
+                 EXPECT_TRUE(x >= 0 && x < surface.Width() && y >= 0 && y < surface.Height())
+                     << "flake " << i << " at " << x << "," << y << " off the client area";
                  EXPECT_EQ(Painted(x, y), platform::clBlack) << "flake " << i << " on the picture";
              }
              const snow::SnowField seeded = Snow;
