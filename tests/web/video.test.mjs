@@ -114,17 +114,24 @@ function bestCorrelation(video, tune, from) {
   return best;
 }
 
-// PSNR of frame k against tavro-snow's step 2k, both in the video's own YUV 4:2:0: the colour
-// matrix and range it says it has (a video that says the wrong ones fails here).
-function framePsnr(file, k, { video }) {
-  const size = `${video.width}x${video.height}`;
+// Frame k of the video as it holds it, YUV 4:2:0.
+function frameOf(file, k) {
   const frame = path.join(work, 'frame.yuv');
-  const snow = path.join(work, 'snow.ppm');
-  const reference = path.join(work, 'snow.yuv');
   execFileSync(ffmpeg, ['-v', 'error', '-y', '-i', file, '-vf', `select=eq(n\\,${k})`, '-frames:v', '1',
                         '-f', 'rawvideo', '-pix_fmt', 'yuv420p', frame]);
+  return frame;
+}
+
+// PSNR of a frame against what tavro-snow writes after `ticks` steps (with the message unless
+// told otherwise), both in the video's own YUV 4:2:0: the colour matrix and range it says it
+// has (a video that says the wrong ones fails here).
+function framePsnr(frame, { video }, { ticks, withMessage = true }) {
+  const size = `${video.width}x${video.height}`;
+  const snow = path.join(work, 'snow.ppm');
+  const reference = path.join(work, 'snow.yuv');
   execFileSync(process.env.TAVRO_SNOW, ['--background', 'picture', '--seed', String(seed), '--ticks',
-                                        String(2 * k), '--message', message, '--out', snow]);
+                                        String(ticks), ...(withMessage ? ['--message', message] : []),
+                                        '--out', snow]);
   const matrix = video.color_space === 'smpte170m' ? 'bt601' : video.color_space;
   execFileSync(ffmpeg, ['-v', 'error', '-y', '-i', snow, '-vf',
                         `scale=out_color_matrix=${matrix}:out_range=${video.color_range},format=yuv420p`,
@@ -133,6 +140,21 @@ function framePsnr(file, k, { video }) {
                                     '-f', 'rawvideo', '-pix_fmt', 'yuv420p', '-s', size, '-i', reference,
                                     '-lavfi', 'psnr', '-f', 'null', '-']);
   return Number(/average:([\d.]+|inf)/.exec(stderr.toString())?.[1].replace('inf', 'Infinity'));
+}
+
+// Frame k is step 2k with the message: within least dB of it, and nearer to it than to the
+// steps beside it or to the same step without the message (which WebKit's low bit rate alone
+// would not tell: there step 2k is under 1 dB nearer than its neighbours).
+function assertFrame(file, k, info, least) {
+  const frame = frameOf(file, k);
+  const own = framePsnr(frame, info, { ticks: 2 * k });
+  assert.ok(own >= least, `frame ${k}: ${own} dB`);
+  const others = [{ ticks: 2 * k + 1 }, { ticks: 2 * k, withMessage: false },
+                  ...(k > 0 ? [{ ticks: 2 * k - 1 }] : [])];
+  for (const other of others) {
+    const psnr = framePsnr(frame, info, other);
+    assert.ok(own > psnr, `frame ${k}: ${own} dB, against ${JSON.stringify(other)} ${psnr} dB`);
+  }
 }
 
 async function saved(folder) {
@@ -185,8 +207,7 @@ for (const engine of engines) {
           assert.deepEqual([Number(info.audio.sample_rate), info.audio.channels], [48000, 2]);
           assert.ok(Math.abs(info.duration - tuneSeconds(shortTune)) < 0.2, `${info.duration} s`);
           for (const k of [0, 1, 74, 149]) {
-            const psnr = framePsnr(file, k, info);
-            assert.ok(psnr >= leastPsnr[engine.name], `frame ${k}: ${psnr} dB`);
+            assertFrame(file, k, info, leastPsnr[engine.name]);
           }
           const tune = sound(shortTune);
           const video = sound(file);
@@ -225,7 +246,7 @@ for (const engine of engines) {
           const info = probe(file);
           assert.ok(Math.abs(info.duration - tuneSeconds(wholeTune)) < 0.2, `${info.duration} s`);
           const last = Math.floor(info.duration * 50) - 1;
-          assert.ok(framePsnr(file, last, info) >= 35, `frame ${last}`);
+          assertFrame(file, last, info, 35);
           const { correlation, lagMs } = bestCorrelation(sound(file), sound(wholeTune), 90);
           assert.ok(correlation >= 0.99 && Math.abs(lagMs) < 5, `${correlation} at ${lagMs} ms`);
         } finally {
