@@ -303,6 +303,29 @@ describe('Chromium', () => {
     await tab.close();
   });
 
+  test('over http, « Copier le lien » copies the page\'s address with the message, the run kept', async () => {
+    const server = await pageOrigins();
+    try {
+      const url = server.origins.find((o) => o.name === 'http').url;
+      const tab = await browser.open(`${url}#seed=1&ticks=10`);
+      await firstFrame(tab);
+      await openByKeyboard(tab);
+      await write(tab, twoLines);
+      await tab.eval(() => {
+        navigator.clipboard.writeText = async (text) => { window.copied = text; };
+        document.getElementById('card-link').click();
+      });
+      await tab.waitFor(() => document.getElementById('card-problem').textContent === 'Lien copié.');
+      const link = await tab.eval(() => window.copied);
+      const encoded = readFileSync(card(process.env.TAVRO_PAGE, twoLines, 'lien.html'), 'utf8')
+        .match(/<meta name="tavro-message" content="([^"]*)">/)[1];
+      assert.equal(link, `${url}#seed=1&ticks=10&message=${encoded}`);
+      await tab.close();
+    } finally {
+      await server.close();
+    }
+  });
+
   // Viewport, and whether the canvas may rise: where there is room below it the panel sits
   // there, elsewhere it covers at most the bottom of the black ground, never the sky.
   for (const { width, height, ratio, room } of [{ width: 390, height: 844, ratio: 3, room: true },
