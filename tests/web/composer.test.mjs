@@ -8,7 +8,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -249,6 +249,38 @@ for (const engine of engines) {
       await write(tab, 'Salut');
       await tab.waitFor(() => document.getElementById('surface').getAttribute('aria-label').endsWith('« Salut ».'));
       assert.equal(await tab.eval(told), 'Message dans le ciel : « Bonne année / à tous ».');
+      await tab.close();
+    });
+  });
+}
+
+// The download itself, as the browser saves it: carte.html, tavro-card's bytes.
+for (const engine of engines) {
+  describe(`${engine.name}, saving into a folder`, () => {
+    let browser;
+    const downloads = path.join(work, `downloads-${engine.name}`);
+    before(async () => {
+      mkdirSync(downloads);
+      browser = await engine.launch({ downloads });
+    });
+    after(async () => { await browser?.close(); });
+
+    test('« Enregistrer la carte » saves carte.html', async () => {
+      const tab = await browser.open(pathToFileURL(process.env.TAVRO_PAGE).href);
+      await firstFrame(tab);
+      await tab.eval((text) => {
+        document.getElementById('card-open').click();
+        const field = document.getElementById('card-text');
+        field.value = text;
+        field.dispatchEvent(new Event('input'));
+        document.getElementById('card-save').click();
+      }, twoLines);
+      const file = path.join(downloads, 'carte.html');
+      for (const end = Date.now() + 10000; !(existsSync(file) && readdirSync(downloads).length === 1) && Date.now() < end;) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      assert.deepEqual(readdirSync(downloads), ['carte.html']);
+      assert.ok(readFileSync(file).equals(readFileSync(card(process.env.TAVRO_PAGE, twoLines, `download-${engine.name}.html`))));
       await tab.close();
     });
   });
