@@ -4,7 +4,8 @@
 // message (tavro-snow's, within what the encoder loses) and the sound is the tune's, in time.
 // A page whose tune is three seconds long keeps each engine's recordings short; Chromium also
 // makes the whole tune's, and is stopped once with « Annuler ». Where the browser shares
-// files the video can be shared; without WebCodecs the button says it cannot.
+// files the video can be shared; an encoder's failure is told; without WebCodecs the button
+// says it cannot.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -59,9 +60,16 @@ function pageFile(name, text) {
   return file;
 }
 const shortPage = pageFile('short.html', pageWith(shortTune));
-const wholePage = pageFile('whole.html', pageWith(wholeTune));
+// Its timeouts counted: once a recording has ended, none is left polling for it.
+const wholePage = pageFile('whole.html', pageWith(wholeTune, { before: `
+window.timeoutsSet = 0;
+const setTimeoutAsBuilt = window.setTimeout;
+window.setTimeout = (...args) => { window.timeoutsSet += 1; return setTimeoutAsBuilt(...args); };` }));
 const noEncoderPage = pageFile('no-encoder.html', pageWith(shortTune, { before: 'delete window.VideoEncoder;' }));
 // A phone's sharing, which no desktop engine here has: what it was given is kept.
+// An encoder that refuses its settings, as one without VP8 would.
+const refusingPage = pageFile('refusing.html', pageWith(shortTune, { before: `
+VideoEncoder.prototype.configure = function () { throw new DOMException('VP8 refus\\u00e9', 'NotSupportedError'); };` }));
 const sharingPage = pageFile('sharing.html', pageWith(shortTune, { before: `
 navigator.canShare = (data) => data.files?.length === 1;
 navigator.share = async (data) => { window.shared = data.files.map((f) => [f.name, f.type, f.size]); };` }));
@@ -240,6 +248,9 @@ for (const engine of engines) {
           await tab.waitFor(() => document.getElementById('card-recording').hidden, 5000);
           await pause(500);
           assert.deepEqual(readdirSync(downloads), []);
+          const timeouts = await tab.eval(() => window.timeoutsSet);
+          await pause(300);
+          assert.equal(await tab.eval(() => window.timeoutsSet), timeouts, 'nothing polls after « Annuler »');
 
           assert.equal(await record(tab), 'Vid\u00e9o enregistr\u00e9e : carte.webm');
           const file = await saved(downloads);
@@ -264,6 +275,20 @@ for (const engine of engines) {
           assert.deepEqual(await tab.waitFor(() => window.shared), [['carte.webm', 'video/webm', size]]);
         } finally {
           rmSync(path.join(downloads, 'carte.webm'), { force: true });
+          await tab.close();
+        }
+      });
+
+      test('an encoder that fails: the reason said, nothing saved, the button ready again', async () => {
+        const tab = await browser.open(`${pathToFileURL(refusingPage).href}#seed=${seed}&ticks=0`);
+        try {
+          assert.equal(await record(tab), "La vid\u00e9o n'a pas pu \u00eatre faite : VP8 refus\u00e9");
+          assert.deepEqual(await tab.eval(() => [document.getElementById('card-video').getAttribute('aria-busy'),
+                                                 document.querySelector('#card-recording [role="status"]') !== null]),
+                           [null, true]);
+          await pause(300);
+          assert.deepEqual(readdirSync(downloads), []);
+        } finally {
           await tab.close();
         }
       });

@@ -116,13 +116,26 @@ class RecordingPage {
     this.numbers = numbers;
     const clock = new EventQueue(numbers.Event, this.fail);
     const channel = new MessageChannel();
-    const resume = (target) => (this.busy() ? setTimeout(resume, 1, target)
-                                            : clock.push({ target, kind: numbers.Event.Resume }));
+    let stopped = false;
+    const resume = (target) => {
+      if (stopped) {
+        return;
+      }
+      if (this.busy()) {
+        setTimeout(resume, 1, target);
+      } else {
+        clock.push({ target, kind: numbers.Event.Resume });
+      }
+    };
     channel.port1.onmessage = (message) => resume(message.data);
     clock.take = () => clock.queue.shift() || null;
     clock.resumeSoon = (target) => channel.port2.postMessage(target);
     this.clock = clock;
-    this.stop = () => channel.port1.close();
+    // The program is left waiting for good, nothing polling for it.
+    this.stop = () => {
+      stopped = true;
+      channel.port1.close();
+    };
   }
 }
 
@@ -210,7 +223,7 @@ async function recordGreeting(page, { fragment, progress = () => {}, signal }) {
   };
   const ownPage = new RecordingPage({
     fragment: recordingFragment(fragment, frames * Recording.stepsPerFrame - 1), frame, fail,
-    busy: () => stopped || video.encodeQueueSize >= Recording.mostFramesQueued / 2 });
+    busy: () => video.encodeQueueSize >= Recording.mostFramesQueued / 2 });
   try {
     const program = await Promise.race([page.makeProgram(ownPage, fail), failed.promise]);
     ownPage.start(agreedNumbers(JSON.parse(program.UTF8ToString(program._tavro_host_numbers()))));
