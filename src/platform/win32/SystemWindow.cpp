@@ -201,11 +201,7 @@ void SystemWindow::UpdateScrollBars() {
         SetScrollInfo(handle_, bar, &info, TRUE);
     }
     updatingBars_ = false;
-    const Point offset{GetScrollPos(handle_, SB_HORZ), GetScrollPos(handle_, SB_VERT)};
-    if (offset.x != scroll_.x || offset.y != scroll_.y) {
-        scroll_ = offset; // the range shrank under the position
-        events_.Scrolled(offset);
-    }
+    ReportScroll(); // the range may have shrunk under the position
 }
 
 void SystemWindow::Scroll(int bar, WPARAM request) {
@@ -243,6 +239,10 @@ void SystemWindow::Scroll(int bar, WPARAM request) {
     info.fMask = SIF_POS;
     info.nPos = position;
     SetScrollInfo(handle_, bar, &info, TRUE);
+    ReportScroll();
+}
+
+void SystemWindow::ReportScroll() {
     const Point offset{GetScrollPos(handle_, SB_HORZ), GetScrollPos(handle_, SB_VERT)};
     if (offset.x != scroll_.x || offset.y != scroll_.y) {
         scroll_ = offset;

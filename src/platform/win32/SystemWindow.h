@@ -34,6 +34,8 @@ private:
     void Resized();
     void Scroll(int bar, WPARAM request);
     void UpdateScrollBars();
+    // Tells the form where the bars now stand, if that moved.
+    void ReportScroll();
     void UpdateVisibility();
     [[nodiscard]] Size ClientSize() const;
     [[nodiscard]] RECT Frame() const; // how far the frame reaches out of the inner area
