@@ -9,7 +9,6 @@
 #include "platform/TTimer.h"
 #include "platform/win32/SystemWindow.h"
 #include "platform/win32/WideText.h"
-#include "platform/windows/ModuleFile.h"
 
 #include <chrono>
 #include <cwchar>
@@ -100,10 +99,7 @@ public:
     Win32Driver(const Win32Driver&) = delete;
     Win32Driver& operator=(const Win32Driver&) = delete;
 
-    [[nodiscard]] std::string ProgramName() const override {
-        const std::wstring path = platform::windows::ModuleFile();
-        return Utf8(path.substr(path.find_last_of(L"\\/") + 1));
-    }
+    [[nodiscard]] std::string ProgramName() const override { return "backend_suite_win32.exe"; }
     [[nodiscard]] std::shared_ptr<music::MediaSystem>
     SilentTune(const std::filesystem::path& folder) const override {
         return std::make_shared<music::SilentMediaSystem>(
