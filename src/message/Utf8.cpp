@@ -65,19 +65,7 @@ std::string DescribeCharacter(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
         return std::string(name) + " (a control character)";
     }
-    std::string utf8;
-    if (c < 0x80) {
-        utf8 = {static_cast<char>(c)};
-    } else if (c < 0x800) {
-        utf8 = {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-    } else if (c < 0x10000) {
-        utf8 = {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-                static_cast<char>(0x80 | (c & 0x3F))};
-    } else {
-        utf8 = {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
-                static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-    }
-    return std::string(name) + " \"" + utf8 + "\"";
+    return std::string(name) + " \"" + EncodeUtf8({&c, 1}) + "\"";
 }
 
 std::string EncodeUtf8(std::u32string_view text) {
