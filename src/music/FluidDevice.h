@@ -6,9 +6,7 @@
 #include "SoundOutput.h"
 #include "music/MediaDevice.h"
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 

@@ -20,7 +20,6 @@ std::unique_ptr<Sounding> Sounding::Make(const FluidImage& image,
     }
     auto sounding = std::make_unique<Sounding>();
     sounding->parts = std::move(made.parts);
-    sounding->sampleRate = rate;
     sounding->endTick = endTick;
     sounding->ended = std::move(ended);
     sounding->finished = std::move(finished);
@@ -78,7 +77,7 @@ int Sounding::Render(void* data, int frames, int /*nfx*/, float** /*fx*/, int no
     if (sounding.endTold) {
         sounding.framesSinceEnd += frames;
         if (EndsTail(sounding.parts.synth.get(), frames, nout, out, sounding.framesSinceEnd,
-                     sounding.sampleRate)) {
+                     sounding.output->SampleRate())) {
             sounding.Finish();
         }
     }

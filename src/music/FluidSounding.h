@@ -34,7 +34,6 @@ struct Sounding {
     void Stop() { output->Stop(); }
 
     FluidParts parts;
-    int sampleRate = 0;
     std::uint32_t endTick = 0;
     PlaybackEnded ended;
     std::function<void()> finished;
