@@ -8,12 +8,22 @@
 
 namespace platform {
 
+namespace {
+
+struct StoredGraphic {
+    std::string_view className;
+    std::span<const std::uint8_t> file; // within the stored form
+};
+
+// Raises the picture error when data is no stored form.
 StoredGraphic ReadStoredGraphic(std::span<const std::uint8_t> data) {
     ByteReader reader(data);
     const auto name = reader.Bytes(reader.U8());
     const auto file = reader.Bytes(reader.U32());
     return {{reinterpret_cast<const char*>(name.data()), name.size()}, file};
 }
+
+} // namespace
 
 std::span<const std::uint8_t> StoredBmpFile(std::span<const std::uint8_t> data) {
     const StoredGraphic stored = ReadStoredGraphic(data);

@@ -12,13 +12,6 @@ namespace platform {
 // class name, a 32-bit little-endian length and that many bytes of the graphic's file.
 inline constexpr std::string_view BitmapClass = "TBitmap"; // a BMP file; the one kind read
 
-struct StoredGraphic {
-    std::string_view className;
-    std::span<const std::uint8_t> file; // within the stored form
-};
-
-// Raises the picture error when data is no stored form.
-StoredGraphic ReadStoredGraphic(std::span<const std::uint8_t> data);
 // The BMP file a stored picture holds; raises the picture error when it holds none.
 std::span<const std::uint8_t> StoredBmpFile(std::span<const std::uint8_t> data);
 // Raises std::length_error when the name or the file is too long for the form.
