@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "SoundOutput.h"
+#include "StreamIdentity.h"
 
 #include <atomic>
 #include <fluidsynth.h>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FluidHandles.h"
+#include "StreamIdentity.h"
 
 #include <memory>
 #include <string>
@@ -10,14 +11,6 @@
 namespace music {
 
 class PulseOutput;
-
-// How the stream presents itself in the desktop's mixers.
-struct StreamIdentity {
-    std::string applicationName;
-    std::string applicationId; // the desktop entry's name without ".desktop"
-    std::string iconName;
-    std::string mediaName;
-};
 
 // Where a tune's samples go: the sound server's stream of our own (PulseAudio, or PipeWire
 // through its PulseAudio side) when the drivers name "pulseaudio" and it answers, else the
