@@ -112,8 +112,8 @@ class RecordingPage {
 
   // The program's loop: only the run's own Resume, after the browser has had its thread (a
   // message, as the page's clock does) and once the encoder has room.
-  start(numbers) {
-    this.numbers = numbers;
+  start() {
+    const numbers = this.numbers; // set by makeProgram
     const clock = new EventQueue(numbers.Event, this.fail);
     const channel = new MessageChannel();
     let stopped = false;
@@ -226,7 +226,7 @@ async function recordGreeting(page, { fragment, progress = () => {}, signal }) {
     busy: () => video.encodeQueueSize >= Recording.mostFramesQueued / 2 });
   try {
     const program = await Promise.race([page.makeProgram(ownPage, fail), failed.promise]);
-    ownPage.start(agreedNumbers(JSON.parse(program.UTF8ToString(program._tavro_host_numbers()))));
+    ownPage.start();
     audio.configure({ codec: 'opus', sampleRate: Recording.sampleRate,
                       numberOfChannels: Recording.channels, bitrate: Recording.audioBitrate });
     program.callMain([]);
