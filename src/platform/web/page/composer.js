@@ -96,7 +96,7 @@ class Composer {
     this.save.addEventListener('click', () => this.saveCard());
     this.link.addEventListener('click', () => this.copyLink());
     new VideoSaver(greeting, { button: this.video, slot: document.getElementById('card-recording'),
-                               fragment: () => this.fragmentFor(this.field.value) });
+                               fragment: () => this.fragmentWith(this.report().encoded) });
   }
 
   open() {
@@ -152,9 +152,9 @@ class Composer {
     return report;
   }
 
-  // The page's fragment with the message in place of any other, its checking run kept.
-  fragmentFor(text) {
-    const encoded = this.report(text).encoded;
+  // The page's fragment with the message, as its report encodes it, in place of any other,
+  // its checking run kept.
+  fragmentWith(encoded) {
     const kept = location.hash.replace(/^#/, '').split('&')
       .filter((part) => part !== '' && !part.startsWith('message='));
     return `#${[...kept, `message=${encoded}`].join('&')}`;
@@ -167,7 +167,7 @@ class Composer {
     if (!report || report.problem) {
       return;
     }
-    const fragment = this.fragmentFor(this.field.value);
+    const fragment = this.fragmentWith(report.encoded);
     if (fragment !== this.shown) {
       this.shown = fragment;
       history.replaceState(null, '', fragment);
@@ -215,7 +215,7 @@ class Composer {
   }
 
   async copyLink() {
-    const link = location.href.split('#')[0] + this.fragmentFor(this.field.value);
+    const link = location.href.split('#')[0] + this.fragmentWith(this.report().encoded);
     let copied = false;
     try {
       await navigator.clipboard.writeText(link);
