@@ -5,14 +5,14 @@
 // fragment's or a card's. A run of more steps than a day's keeps the page
 // answering, stops at that bound and says so; a run is silent; a new fragment starts the page
 // again.
-import { test, describe, before, after } from 'node:test';
+import { test, describe, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, pageOrigins, firstFrame, steps, untilSteps, snow, assertCanvasIs } from './harness.mjs';
+import { engines, firstFrame, steps, untilSteps, snow, assertCanvasIs, browserAndOrigins } from './harness.mjs';
 
 // Seeds from 0 to the largest, beyond a day's milliseconds too; from no step to a hundred
 // thousand, enough for snow to pile on the picture and along the bottom, and for the steps to
@@ -66,23 +66,14 @@ async function acrossLoads(tab, fn) {
 
 for (const engine of engines) {
   describe(engine.name, () => {
-    let browser;
-    let server;
+    const run = browserAndOrigins(engine);
     let pageUrl;
-    before(async () => {
-      browser = await engine.launch();
-      server = await pageOrigins();
-      pageUrl = server.origins[0].url;
-    });
-    after(async () => {
-      await browser?.close();
-      await server?.close();
-    });
+    before(() => { pageUrl = run.server.origins[0].url; });
 
     for (const { seed, ticks } of cases) {
       test(`seed ${seed}, ${ticks} steps: the canvas equals tavro-snow`, async () => {
         const want = snow(seed, ticks);
-        const tab = await browser.open(`${pageUrl}#seed=${seed}&ticks=${ticks}`);
+        const tab = await run.browser.open(`${pageUrl}#seed=${seed}&ticks=${ticks}`);
         await firstFrame(tab);
         await runToTheEnd(tab, ticks);
         await assertCanvasIs(tab, want);
@@ -93,7 +84,7 @@ for (const engine of engines) {
 
     test('from a web server too', async () => {
       const want = snow(12345, 100);
-      const tab = await browser.open(`${server.origins[1].url}#seed=12345&ticks=100`);
+      const tab = await run.browser.open(`${run.server.origins[1].url}#seed=12345&ticks=100`);
       await runToTheEnd(tab, 100);
       await assertCanvasIs(tab, want);
       assert.deepEqual(tab.problems ?? [], []);
@@ -101,7 +92,7 @@ for (const engine of engines) {
     });
 
     test('more steps than a day: the page keeps answering as the steps rise, the console names the bound, no hint, no tune', async () => {
-      const tab = await browser.open(`${pageUrl}#seed=1&ticks=100000000`);
+      const tab = await run.browser.open(`${pageUrl}#seed=1&ticks=100000000`);
       await firstFrame(tab);
       const seen = [];
       let slowest = 0;
@@ -128,7 +119,7 @@ for (const engine of engines) {
     });
 
     test('a fragment that is no checking run: the greeting runs as it is, and the console says why', async () => {
-      const tab = await browser.open(`${pageUrl}#seed=4294967296&ticks=10`);
+      const tab = await run.browser.open(`${pageUrl}#seed=4294967296&ticks=10`);
       await firstFrame(tab);
       await untilSteps(tab, 11);
       if (tab.messages) {
@@ -141,7 +132,7 @@ for (const engine of engines) {
     for (const [index, message] of greetings.entries()) {
       test(`message ${index + 1} with seed 3, 3000 steps: the canvas equals tavro-snow --message`, async () => {
         const want = snow(3, 3000, message);
-        const tab = await browser.open(`${pageUrl}#message=${encodeURIComponent(message)}&seed=3&ticks=3000`);
+        const tab = await run.browser.open(`${pageUrl}#message=${encodeURIComponent(message)}&seed=3&ticks=3000`);
         await firstFrame(tab);
         await runToTheEnd(tab, 3000);
         await assertCanvasIs(tab, want);
@@ -157,7 +148,7 @@ for (const engine of engines) {
       const cardUrl = pathToFileURL(card).href;
       for (const [fragment, message] of [['#seed=8&ticks=500', 'Bonne ann\u00e9e / \u00e0 tous'],
                                          ['#message=Salut&seed=8&ticks=500', 'Salut']]) {
-        const tab = await browser.open(`${cardUrl}${fragment}`);
+        const tab = await run.browser.open(`${cardUrl}${fragment}`);
         await firstFrame(tab);
         await runToTheEnd(tab, 500);
         await assertCanvasIs(tab, snow(8, 500, message));
@@ -173,7 +164,7 @@ for (const engine of engines) {
       const want = snow(9, 300, 'Bonne ann\u00e9e / \u00e0 tous');
       for (const url of [`${pathToFileURL(card).href}#seed=9&ticks=300`,
                          `${pageUrl}#message=${encodeURIComponent(decomposed)}&seed=9&ticks=300`]) {
-        const tab = await browser.open(url);
+        const tab = await run.browser.open(url);
         await firstFrame(tab);
         await runToTheEnd(tab, 300);
         await assertCanvasIs(tab, want);
@@ -184,7 +175,7 @@ for (const engine of engines) {
 
     for (const [fragment, why] of unwritable) {
       test(`#${fragment}&seed=4&ticks=200: no message, the console says why`, async () => {
-        const tab = await browser.open(`${pageUrl}#${fragment}&seed=4&ticks=200`);
+        const tab = await run.browser.open(`${pageUrl}#${fragment}&seed=4&ticks=200`);
         await firstFrame(tab);
         await runToTheEnd(tab, 200);
         await assertCanvasIs(tab, snow(4, 200));
@@ -206,7 +197,7 @@ for (const engine of engines) {
       for (const [fragment, why] of [['message=%', 'it is not percent-encoded'],
                                      ['message=%E9', 'the message is not UTF-8 text'],
                                      ['message=a%0Ab%0Ac', 'the message has 3 lines']]) {
-        const tab = await browser.open(`${pathToFileURL(card).href}#${fragment}&seed=7&ticks=1500`);
+        const tab = await run.browser.open(`${pathToFileURL(card).href}#${fragment}&seed=7&ticks=1500`);
         await firstFrame(tab);
         await runToTheEnd(tab, 1500);
         await assertCanvasIs(tab, want);
@@ -222,7 +213,7 @@ for (const engine of engines) {
 
     test('a new fragment starts the page again: the tab shows the new run, not the first', async () => {
       const want = snow(2, 10);
-      const tab = await browser.open(`${pageUrl}#seed=1&ticks=10`);
+      const tab = await run.browser.open(`${pageUrl}#seed=1&ticks=10`);
       await runToTheEnd(tab, 10);
       await tab.eval(() => { window.firstRun = true; });
       await tab.go(`${pageUrl}#seed=2&ticks=10`);

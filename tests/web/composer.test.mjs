@@ -12,7 +12,7 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFil
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, pageOrigins, firstFrame, snow, assertCanvasIs, centreOf, untilTunePlays } from './harness.mjs';
+import { engines, pageOrigins, firstFrame, snow, assertCanvasIs, centreOf, untilTunePlays, browserAndOrigins } from './harness.mjs';
 
 const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-composer-'));
 const twoLines = 'Joyeux Noël, chère Élodie\nEt meilleurs vœux à tous « 2027 »';
@@ -88,19 +88,10 @@ const unexpected = (problems) => (problems ?? []).filter((p) => !/fetch|Failed t
 
 for (const engine of engines) {
   describe(engine.name, () => {
-    let browser;
-    let server;
-    before(async () => {
-      browser = await engine.launch();
-      server = await pageOrigins();
-    });
-    after(async () => {
-      await browser?.close();
-      await server?.close();
-    });
+    const run = browserAndOrigins(engine);
 
     test('the page is in the form the engine serialises back unchanged', async () => {
-      const tab = await browser.open('about:blank');
+      const tab = await run.browser.open('about:blank');
       const differs = await tab.eval((text) => {
         const parsed = new DOMParser().parseFromString(text, 'text/html');
         const back = `<!DOCTYPE html>${parsed.documentElement.outerHTML}`;
@@ -116,7 +107,7 @@ for (const engine of engines) {
     });
 
     test('typed by the keyboard, accents and two lines: the sky is tavro-snow --message\'s, the run kept', async () => {
-      const tab = await browser.open(`${server.origins[0].url}#seed=5&ticks=2000`);
+      const tab = await run.browser.open(`${run.server.origins[0].url}#seed=5&ticks=2000`);
       await firstFrame(tab);
       await tab.waitFor(stepsAre, 60000, '2000');
       await openByKeyboard(tab);
@@ -131,7 +122,7 @@ for (const engine of engines) {
     });
 
     test('the greeting starts again at each pause in the typing, the tune going on', { skip: !engine.tunePlays && 'its audio element would stall the test' }, async () => {
-      const tab = await browser.open(server.origins[0].url);
+      const tab = await run.browser.open(run.server.origins[0].url);
       await firstFrame(tab);
       await tab.waitFor(() => !document.getElementById('hint').hidden);
       const { x, y } = await centreOf(tab, '#hint');
@@ -152,7 +143,7 @@ for (const engine of engines) {
     });
 
     test('each text that cannot be written gives its reason and disables saving; fixed, it saves', async () => {
-      const tab = await browser.open(`${server.origins[0].url}#seed=2&ticks=100`);
+      const tab = await run.browser.open(`${run.server.origins[0].url}#seed=2&ticks=100`);
       await firstFrame(tab);
       await openByKeyboard(tab);
       const refusals = [
@@ -182,8 +173,8 @@ for (const engine of engines) {
 
     for (const origin of ['file', 'http']) {
       test(`from ${origin}: the saved card is tavro-card's, opens to its pixels, and a card of it replaces its message`, async () => {
-        const url = server.origins.find((o) => o.name === origin).url;
-        const tab = await browser.open(url);
+        const url = run.server.origins.find((o) => o.name === origin).url;
+        const tab = await run.browser.open(url);
         await firstFrame(tab);
         await openByKeyboard(tab);
         await write(tab, twoLines);
@@ -195,7 +186,7 @@ for (const engine of engines) {
 
         const savedFile = path.join(work, `carte-${engine.name}-${origin}.html`);
         writeFileSync(savedFile, saved);
-        const again = await browser.open(`${pathToFileURL(savedFile).href}#seed=6&ticks=500`);
+        const again = await run.browser.open(`${pathToFileURL(savedFile).href}#seed=6&ticks=500`);
         await firstFrame(again);
         await again.waitFor(stepsAre, 60000, '500');
         await assertCanvasIs(again, snow(6, 500, twoLines));
@@ -209,8 +200,8 @@ for (const engine of engines) {
     }
 
     test('keyboard only: Tab reaches every control of the panel in order, Escape closes it', async () => {
-      for (const { name, url } of server.origins) {
-        const tab = await browser.open(url);
+      for (const { name, url } of run.server.origins) {
+        const tab = await run.browser.open(url);
         await firstFrame(tab);
         await openByKeyboard(tab);
         const order = ['card-text', 'card-save', ...(await tab.eval(() => !document.getElementById('card-video').hidden) ? ['card-video'] : []),
@@ -237,7 +228,7 @@ for (const engine of engines) {
     });
 
     test('a message is in the canvas\'s text alternative, quoted, and told once at the start', async () => {
-      const tab = await browser.open(`${server.origins[0].url}#message=${encodeURIComponent('Bonne année / à tous')}`);
+      const tab = await run.browser.open(`${run.server.origins[0].url}#message=${encodeURIComponent('Bonne année / à tous')}`);
       await firstFrame(tab);
       const told = () => document.getElementById('sky-message').textContent;
       await tab.waitFor(told);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the page's tests share: where the page is, from disk and from a local web server, and
 // how to read it in any engine's tab (see engines.mjs).
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
@@ -53,6 +54,21 @@ export async function pageOrigins() {
   const name = encodeURIComponent(path.basename(pagePath));
   return { origins: [{ name: 'file', url: pageUrl }, { name: 'http', url: `${server.url}/${name}` }],
            close: server.close };
+}
+
+// A browser of engine and the page's origins for the tests of the suite it is called in:
+// run.browser and run.server, started before them and stopped after.
+export function browserAndOrigins(engine) {
+  const run = {};
+  before(async () => {
+    run.browser = await engine.launch();
+    run.server = await pageOrigins();
+  });
+  after(async () => {
+    await run.browser?.close();
+    await run.server?.close();
+  });
+  return run;
 }
 
 // Requests that left the page: anything but the page itself and the data it holds.

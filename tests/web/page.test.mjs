@@ -3,10 +3,10 @@
 // at most 3 MB that asks for nothing outside itself, titled with the window's caption, with the
 // program's icon, and the surface centred at the largest whole number of device pixels per
 // surface pixel, on a desktop and on a phone.
-import { test, describe, before, after } from 'node:test';
+import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
-import { engines, pageOrigins, pagePath, firstFrame, untilSteps, outsideRequests } from './harness.mjs';
+import { engines, pagePath, firstFrame, untilSteps, outsideRequests, browserAndOrigins } from './harness.mjs';
 
 test('the page is one file of at most 3 MB', () => {
   assert.ok(statSync(pagePath).size <= 3_000_000, `${statSync(pagePath).size} bytes`);
@@ -56,21 +56,12 @@ async function checkPlacement(tab, { width, height, ratio, scale: whole }) {
 
 for (const engine of engines) {
   describe(engine.name, () => {
-    let browser;
-    let server;
-    before(async () => {
-      browser = await engine.launch();
-      server = await pageOrigins();
-    });
-    after(async () => {
-      await browser?.close();
-      await server?.close();
-    });
+    const run = browserAndOrigins(engine);
 
     test('title, icon, no request outside the page, no error, from the disk and a server', async () => {
       const icon32 = `data:image/png;base64,${readFileSync(process.env.TAVRO_ICON32).toString('base64')}`;
-      for (const origin of server.origins) {
-        const tab = await browser.open(origin.url);
+      for (const origin of run.server.origins) {
+        const tab = await run.browser.open(origin.url);
         await firstFrame(tab);
         await untilSteps(tab, 20);
         assert.equal(await tab.title(), 'Bonne année !', origin.name);
@@ -85,7 +76,7 @@ for (const engine of engines) {
     for (const layout of layouts.filter((l) => engine.pixelRatio || l.ratio === 1)) {
       const { width, height, ratio, scale } = layout;
       test(`${width}x${height} at ${ratio} device pixels per CSS pixel: ${scale ?? 'fitted'} per surface pixel, centred`, async () => {
-        const tab = await browser.open(server.origins[0].url,
+        const tab = await run.browser.open(run.server.origins[0].url,
                                        { viewport: { width, height, deviceScaleFactor: ratio } });
         await checkPlacement(tab, layout);
         await tab.close();
@@ -96,7 +87,7 @@ for (const engine of engines) {
       for (const phone of phones) {
         const { width, height, ratio } = phone;
         test(`a phone, ${width}x${height} at ${ratio}: whole pixels, centred, a tap starts the tune`, async () => {
-          const tab = await browser.open(server.origins[0].url, { viewport: {
+          const tab = await run.browser.open(run.server.origins[0].url, { viewport: {
             width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true } });
           await checkPlacement(tab, phone);
           await tab.waitFor(() => !document.getElementById('hint').hidden);
