@@ -20,6 +20,15 @@ struct Case {
     std::string noteHas; // empty: no note at all
 };
 
+// No note where noteHas is empty, else a note that holds it.
+void ExpectNote(const std::string& note, const std::string& noteHas) {
+    if (noteHas.empty()) {
+        EXPECT_EQ(note, "");
+    } else {
+        EXPECT_NE(note.find(noteHas), std::string::npos) << note;
+    }
+}
+
 TEST(CheckingFragment, SeedTicksAndNotes) {
     const std::string most = std::to_string(MostCheckingTicks);
     const Case cases[] = {
@@ -50,11 +59,7 @@ TEST(CheckingFragment, SeedTicksAndNotes) {
         const auto request = ReadCheckingFragment(c.fragment);
         EXPECT_EQ(request.seed, c.seed);
         EXPECT_EQ(request.ticks, c.ticks);
-        if (c.noteHas.empty()) {
-            EXPECT_EQ(request.note, "");
-        } else {
-            EXPECT_NE(request.note.find(c.noteHas), std::string::npos) << request.note;
-        }
+        ExpectNote(request.note, c.noteHas);
     }
 }
 
@@ -87,11 +92,7 @@ TEST(CheckingFragment, AMessageInAnyPlaceBesideTheRun) {
         const auto request = ReadCheckingFragment(c.fragment);
         EXPECT_EQ(request.message, c.message);
         EXPECT_EQ(request.seed, c.seed);
-        if (c.noteHas.empty()) {
-            EXPECT_EQ(request.note, "");
-        } else {
-            EXPECT_NE(request.note.find(c.noteHas), std::string::npos) << request.note;
-        }
+        ExpectNote(request.note, c.noteHas);
     }
     EXPECT_EQ(PercentDecoded("%41%62%2f%2F"), "Ab//");
     EXPECT_EQ(PercentDecoded("%"), std::nullopt);
