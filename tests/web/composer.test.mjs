@@ -12,7 +12,7 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFil
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, pageOrigins, firstFrame, snow, assertCanvasIs, centreOf, untilTunePlays, browserAndOrigins } from './harness.mjs';
+import { engines, pageOrigins, firstFrame, snow, assertCanvasIs, centreOf, untilTunePlays, browserAndOrigins, compose } from './harness.mjs';
 
 const work = mkdtempSync(path.join(os.tmpdir(), 'tavro-composer-'));
 const twoLines = 'Joyeux Noël, chère Élodie\nEt meilleurs vœux à tous « 2027 »';
@@ -258,14 +258,8 @@ for (const engine of engines) {
 
     test('« Enregistrer la carte » saves carte.html', async () => {
       const tab = await browser.open(pathToFileURL(process.env.TAVRO_PAGE).href);
-      await firstFrame(tab);
-      await tab.eval((text) => {
-        document.getElementById('card-open').click();
-        const field = document.getElementById('card-text');
-        field.value = text;
-        field.dispatchEvent(new Event('input'));
-        document.getElementById('card-save').click();
-      }, twoLines);
+      await compose(tab, twoLines);
+      await tab.eval(() => document.getElementById('card-save').click());
       const file = path.join(downloads, 'carte.html');
       for (const end = Date.now() + 10000; !(existsSync(file) && readdirSync(downloads).length === 1) && Date.now() < end;) {
         await new Promise((resolve) => setTimeout(resolve, 100));

@@ -81,6 +81,17 @@ export async function firstFrame(tab) {
   await tab.waitFor(() => performance.getEntriesByName('tavro-first-frame').length > 0, 20000);
 }
 
+// The composer opened once the first frame is shown, with text written in it.
+export async function compose(tab, text) {
+  await firstFrame(tab);
+  await tab.eval((written) => {
+    document.getElementById('card-open').click();
+    const field = document.getElementById('card-text');
+    field.value = written;
+    field.dispatchEvent(new Event('input'));
+  }, text);
+}
+
 export async function steps(tab) {
   return tab.eval(() => Number(document.getElementById('surface').dataset.steps));
 }

@@ -13,7 +13,7 @@ import { existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, 
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engines, pageText, firstFrame, serveFolder } from './harness.mjs';
+import { engines, pageText, serveFolder, compose } from './harness.mjs';
 
 const ffmpeg = process.env.TAVRO_FFMPEG;
 const ffprobe = path.join(path.dirname(ffmpeg), 'ffprobe');
@@ -41,17 +41,6 @@ function pageWith(tune, { before = '' } = {}) {
   }
   const last = text.lastIndexOf('<script>', text.indexOf('\nstartTavro("'));
   return `${text.slice(0, last)}<script>${before}</script>${text.slice(last)}`;
-}
-
-// The composer opened, with the message written in it.
-async function compose(tab) {
-  await firstFrame(tab);
-  await tab.eval((text) => {
-    document.getElementById('card-open').click();
-    const field = document.getElementById('card-text');
-    field.value = text;
-    field.dispatchEvent(new Event('input'));
-  }, message);
 }
 
 function pageFile(name, text) {
@@ -175,7 +164,7 @@ async function saved(folder) {
 }
 
 async function record(tab) {
-  await compose(tab);
+  await compose(tab, message);
   await tab.eval(() => document.getElementById('card-video').click());
   return tab.waitFor(() => {
     const slot = document.getElementById('card-recording');
@@ -234,7 +223,7 @@ for (const engine of engines) {
       test('the whole tune, after one recording stopped with « Annuler »', async () => {
         const tab = await browser.open(`${pathToFileURL(wholePage).href}#seed=${seed}&ticks=0`);
         try {
-          await compose(tab);
+          await compose(tab, message);
           await tab.eval(() => document.getElementById('card-video').click());
           const shown = await tab.waitFor(() => {
             const bar = document.querySelector('#card-recording [role="progressbar"]');
@@ -296,7 +285,7 @@ for (const engine of engines) {
       test('without WebCodecs the button says it cannot make the video', async () => {
         const tab = await browser.open(pathToFileURL(noEncoderPage).href);
         try {
-          await compose(tab);
+          await compose(tab, message);
           const button = await tab.eval(() => {
             const b = document.getElementById('card-video');
             b.click();
