@@ -29,6 +29,47 @@ public:
         }
     }
 
+    // A pixel of the view and those near it, read and written with no bounds check: only where
+    // HoldsAround said yes.
+    class Spot {
+    public:
+        [[nodiscard]] TColor GetPixel(std::ptrdiff_t dx, std::ptrdiff_t dy) const {
+            return pixel_[dy * stride_ + dx];
+        }
+        void SetPixel(std::ptrdiff_t dx, std::ptrdiff_t dy, TColor colour) const
+            requires(!std::is_const_v<Pixel>)
+        {
+            pixel_[dy * stride_ + dx] = colour;
+        }
+        // A hint that the pixel is read soon. Its address is reckoned as a number, not a
+        // pointer, so that it may lie past the pixels; fetching it never faults.
+        void Prefetch(std::ptrdiff_t dx, std::ptrdiff_t dy) const {
+            __builtin_prefetch(reinterpret_cast<const void*>(
+                reinterpret_cast<std::uintptr_t>(pixel_) +
+                static_cast<std::uintptr_t>(dy * stride_ + dx) * sizeof(Pixel)));
+        }
+
+    private:
+        friend class PixelView;
+        Spot(Pixel* pixel, std::size_t stride)
+            : pixel_(pixel), stride_(static_cast<std::ptrdiff_t>(stride)) {}
+        Pixel* pixel_;
+        std::ptrdiff_t stride_;
+    };
+    [[nodiscard]] Spot At(std::int32_t x, std::int32_t y) const {
+        return {pixels_ + Index(x, y), width_};
+    }
+    // Whether the columns from x - reach to x + reach and the rows from y to y + below are all
+    // on the view: one unsigned compare an axis, with the sizes less the reach held as values.
+    [[nodiscard]] bool HoldsAround(std::int32_t x, std::int32_t y, std::int32_t reach,
+                                   std::int32_t below) const {
+        const auto columns = static_cast<std::size_t>(2 * reach);
+        const auto rows = static_cast<std::size_t>(below);
+        return width_ > columns && height_ > rows &&
+               static_cast<std::size_t>(std::int64_t{x} - reach) < width_ - columns &&
+               static_cast<std::size_t>(std::int64_t{y}) < height_ - rows;
+    }
+
 private:
     [[nodiscard]] bool Contains(std::int32_t x, std::int32_t y) const {
         // One unsigned compare per axis rejects negatives as well.

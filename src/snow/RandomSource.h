@@ -39,10 +39,29 @@ struct RandomSource {
         return {Scaled(first, n), Scaled(RandomState, m)};
     }
 
+    // The sign of RandomBelow(N) - Threshold, from the same one step: the new state is compared
+    // with the first states that draw Threshold and Threshold + 1, so no multiply follows the
+    // step's own. The flakes' drift lies on the step's longest chain.
+    template <std::int32_t N, std::int32_t Threshold> std::int32_t SignOfDrawFrom() {
+        static_assert(0 <= Threshold && Threshold < N - 1, "both bounds must be states");
+        RandomState = RandomState * Multiplier + 1u;
+        constexpr std::uint32_t drawsThreshold = FirstStateDrawing(N, Threshold);
+        constexpr std::uint32_t drawsAbove = FirstStateDrawing(N, Threshold + 1);
+        return static_cast<std::int32_t>(RandomState >= drawsAbove) +
+               static_cast<std::int32_t>(RandomState >= drawsThreshold) - 1;
+    }
+
     void SeedFromClock();
 
 private:
     static constexpr std::uint32_t Multiplier = 134775813u;
+
+    // The least state whose draw below n is value or more: value * 2^32 / n, rounded up.
+    static constexpr std::uint32_t FirstStateDrawing(std::int32_t n, std::int32_t value) {
+        const auto range = static_cast<std::uint64_t>(n);
+        return static_cast<std::uint32_t>(((static_cast<std::uint64_t>(value) << 32) + range - 1) /
+                                          range);
+    }
 
     static std::int32_t Scaled(std::uint32_t state, std::int32_t n) {
         const std::uint64_t product =

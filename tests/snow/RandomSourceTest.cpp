@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 using namespace std::chrono;
 
@@ -48,6 +49,48 @@ TEST(RandomSource, TwoDrawsInOneJumpAreTheTwoDrawsInTurn) {
         EXPECT_EQ(jumped.RandomBelowTwice(639, 2), std::pair(first, second)) << state;
         EXPECT_EQ(jumped.RandomState, inTurn.RandomState) << state;
     }
+}
+
+// The states whose next state lies just around where a draw below n passes value.
+std::vector<std::uint32_t> StatesBeforeTheBound(std::int32_t n, std::int32_t value) {
+    std::uint32_t inverse = 134775813u; // Newton's steps: each doubles the bits that hold
+    for (int i = 0; i < 5; ++i) {
+        inverse *= 2u - 134775813u * inverse;
+    }
+    const auto bound = static_cast<std::uint32_t>(
+        ((static_cast<std::uint64_t>(value) << 32) + static_cast<std::uint64_t>(n) - 1) /
+        static_cast<std::uint64_t>(n));
+    std::vector<std::uint32_t> states;
+    for (std::uint32_t next = bound - 3; next != bound + 3; ++next) {
+        states.push_back((next - 1u) * inverse);
+    }
+    return states;
+}
+
+template <std::int32_t N, std::int32_t Threshold> void ExpectSignOfDrawIsTheDrawsSign() {
+    std::vector<std::uint32_t> states = StatesBeforeTheBound(N, Threshold);
+    const std::vector<std::uint32_t> above = StatesBeforeTheBound(N, Threshold + 1);
+    states.insert(states.end(), above.begin(), above.end());
+    for (std::uint32_t s = 0; s < 200000; ++s) {
+        states.push_back(s * 2654435761u);
+    }
+    for (const std::uint32_t state : states) {
+        snow::RandomSource drawn{state};
+        snow::RandomSource signed_{state};
+        const std::int32_t draw = drawn.RandomBelow(N);
+        ASSERT_EQ((signed_.template SignOfDrawFrom<N, Threshold>()),
+                  (draw > Threshold) - (draw < Threshold))
+            << "state " << state << " draws " << draw;
+        ASSERT_EQ(signed_.RandomState, drawn.RandomState);
+    }
+}
+
+TEST(RandomSource, SignOfADrawIsTheSignOfTheDrawLessItsThreshold) {
+    ExpectSignOfDrawIsTheDrawsSign<100, 50>(); // the drift
+    ExpectSignOfDrawIsTheDrawsSign<100, 0>();
+    ExpectSignOfDrawIsTheDrawsSign<100, 98>();
+    ExpectSignOfDrawIsTheDrawsSign<639, 318>(); // bounds that are not whole numbers
+    ExpectSignOfDrawIsTheDrawsSign<3, 1>();
 }
 
 TEST(RandomSource, ClockSeedIsMillisecondsSinceMidnightUtc) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <tuple>
 #include <vector>
 
@@ -237,4 +239,55 @@ TEST(Step, SnowPilesAlongTheBottomAndFlakesStayOnTheirPixels) {
         bottom += surface.GetPixel(x, 440) == SnowColour;
     }
     EXPECT_GT(bottom, 300) << "the bottom row should be mostly snow by now";
+}
+
+// The same surface seen only through GetPixel and SetPixel, so that the step checks every read
+// and write: what the unchecked road must match.
+struct CheckedOnly {
+    MemorySurface& surface;
+    TColor GetPixel(std::int32_t x, std::int32_t y) { return surface.GetPixel(x, y); }
+    void SetPixel(std::int32_t x, std::int32_t y, TColor c) { surface.SetPixel(x, y, c); }
+};
+
+TEST(Step, UncheckedRoadMovesAsEveryCheckDoes) {
+    struct Case {
+        std::int32_t width, height;
+        std::uint32_t seed;
+        int ticks;
+    };
+    for (const Case c : {Case{585, 441, 1, 3000}, Case{700, 60, 7, 3000}, Case{9, 3, 3, 500},
+                         Case{8, 40, 5, 500}, Case{40, 6, 11, 1500}}) {
+        MemorySurface fast(c.width, c.height);
+        MemorySurface checked(c.width, c.height);
+        // Obstacles in no pattern, the same on both, for the flakes to slide around and settle on.
+        RandomSource scatter{c.seed * 31u};
+        for (int i = 0; i < c.width * c.height / 40; ++i) {
+            const std::int32_t x = scatter.RandomBelow(c.width);
+            const std::int32_t y = scatter.RandomBelow(c.height);
+            fast.SetPixel(x, y, 0x336699);
+            checked.SetPixel(x, y, 0x336699);
+        }
+        SnowField field;
+        field.LastFlake = 150;
+        for (std::int32_t i = 0; i <= 150; ++i) {
+            field.FlakeX[i] = scatter.RandomBelow(c.width + 60) - 30;
+            field.FlakeY[i] = scatter.RandomBelow(c.height + 4) - 2;
+            field.FlakeSpeed[i] = scatter.RandomBelow(4); // 0 and 3 as well: speeds no step gives
+        }
+        SnowField checkedField = field;
+        RandomSource random{c.seed};
+        RandomSource checkedRandom{c.seed};
+        CheckedOnly checkedSurface{checked};
+        for (int t = 0; t < c.ticks; ++t) {
+            MoveFlakes(field, fast, random);
+            MoveFlakes(checkedField, checkedSurface, checkedRandom);
+            ASSERT_EQ(random.RandomState, checkedRandom.RandomState)
+                << c.width << "x" << c.height << " tick " << t;
+            ASSERT_EQ(field.FlakeX, checkedField.FlakeX) << "tick " << t;
+            ASSERT_EQ(field.FlakeY, checkedField.FlakeY) << "tick " << t;
+            ASSERT_EQ(field.FlakeSpeed, checkedField.FlakeSpeed) << "tick " << t;
+        }
+        EXPECT_TRUE(std::ranges::equal(fast.Pixels(), checked.Pixels()))
+            << c.width << "x" << c.height;
+    }
 }
