@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The program's event loop on the page: one loop in the program, fed by the page. While it
-// waits for an event the program is suspended (Asyncify) and the page runs; each event then
-// resumes it. A box's loop is the same loop, nested, as on the desktop.
+// The program's event loop on the page, fed by the page. While the outermost loop waits, the
+// page hands it each event by a direct call. A box's loop is the same loop, nested, as on the
+// desktop: while it waits for an event the program is suspended (Asyncify) and the page runs;
+// each event then resumes it.
 
 #include "Host.h"
 

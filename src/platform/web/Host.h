@@ -24,8 +24,18 @@ extern "C" {
 // The module's side: the table of HostNumbers as JSON, which the page reads before main.
 const char* tavro_host_numbers();
 
-// Writes the oldest event and returns 1; when there is none, the program waits for one.
+// The page's event for the outermost loop, handed over while it waits (the module's side); the
+// tasks it posts are handled before it returns.
+void tavro_host_deliver(std::int32_t target, std::int32_t kind, std::int32_t value);
+
+// A loop nested in a handler: writes the oldest event and returns 1; when there is none, the
+// program waits for one, suspended.
 int tavro_host_next_event(platform::web::HostEvent* event);
+// The outermost loop: from now on the page hands it its events through tavro_host_deliver;
+// the program waits suspended until the loop has quit.
+void tavro_host_wait_for_quit();
+// The loop has quit: the page hands it nothing more, and resumes it where it waits.
+void tavro_host_loop_quit();
 // Resume goes to target once the browser has had its thread for a while.
 void tavro_host_resume_soon(std::int32_t target);
 // The page's fragment (location.hash, with its '#'), in memory the caller frees.

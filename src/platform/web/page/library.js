@@ -2,6 +2,7 @@
 // What the program asks of the page (see Host.h), for emscripten's --js-library: each call
 // goes to one of the page's objects (page.js), the numbers taken from the program's own table.
 mergeInto(LibraryManager.library, {
+  // A loop nested in a handler, a box's, waits here suspended; each event resumes it.
   tavro_host_next_event__deps: ['$Asyncify'],
   tavro_host_next_event: function (out) {
     const clock = Module['tavroPage'].clock;
@@ -24,6 +25,30 @@ mergeInto(LibraryManager.library, {
         wakeUp(1);
       };
     });
+  },
+
+  // The outermost loop waits here, suspended once, until it has quit: meanwhile the page hands
+  // it each event by a direct call. A box's wait, suspended in its turn, takes the place of this
+  // one's record in Asyncify, which is put back to resume it.
+  tavro_host_wait_for_quit__deps: ['$Asyncify'],
+  tavro_host_wait_for_quit: function () {
+    let resume = null;
+    Asyncify.handleSleep((wakeUp) => {
+      resume = wakeUp;
+    });
+    if (Asyncify.state === Asyncify.State.Unwinding) {
+      const suspended = Asyncify.currData;
+      Module['tavroPage'].clock.idle(
+        (target, kind, value) => Module['_tavro_host_deliver'](target, kind, value),
+        () => {
+          Asyncify.currData = suspended;
+          resume();
+        });
+    }
+  },
+
+  tavro_host_loop_quit: function () {
+    Module['tavroPage'].clock.quit();
   },
 
   tavro_host_resume_soon: function (target) {

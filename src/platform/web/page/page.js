@@ -90,7 +90,10 @@ class Surface {
     // thread's time goes into showing each frame.
     this.context = canvas.getContext('2d', { alpha: false, desynchronized: true });
     this.pixels = null;
-    this.dirty = null; // [left, top, right, bottom) written since the last frame
+    // Whether [left, top, right, bottom) was written since the last frame: numbers, so that a
+    // frame makes no garbage.
+    this.dirty = false;
+    this.left = this.top = this.right = this.bottom = 0;
     this.steps = 0;
     this.firstFrameShown = false;
     this.onWritten = () => {}; // asks for a frame
@@ -118,15 +121,24 @@ class Surface {
   // A program starting again: no step run yet.
   restart() {
     this.steps = 0;
-    this.dirty = null;
+    this.dirty = false;
     this.canvas.dataset.steps = '0';
   }
 
   written(left, top, right, bottom, steps) {
     this.steps = steps;
-    const d = this.dirty;
-    this.dirty = d ? [Math.min(d[0], left), Math.min(d[1], top), Math.max(d[2], right),
-                      Math.max(d[3], bottom)] : [left, top, right, bottom];
+    if (this.dirty) {
+      this.left = Math.min(this.left, left);
+      this.top = Math.min(this.top, top);
+      this.right = Math.max(this.right, right);
+      this.bottom = Math.max(this.bottom, bottom);
+    } else {
+      this.dirty = true;
+      this.left = left;
+      this.top = top;
+      this.right = right;
+      this.bottom = bottom;
+    }
     this.onWritten();
   }
 
@@ -134,8 +146,8 @@ class Surface {
     if (!this.dirty) {
       return;
     }
-    const [left, top, right, bottom] = this.dirty;
-    this.dirty = null;
+    this.dirty = false;
+    const { left, top, right, bottom } = this;
     if (right > left && bottom > top) {
       this.context.putImageData(this.pixels(), 0, 0, left, top, right - left, bottom - top);
     }
@@ -148,26 +160,88 @@ class Surface {
   }
 }
 
-// The events of a program's loop, oldest first; the program waits for them suspended and each
-// one resumes it.
+// The events of a program's loop, oldest first, each handed to whichever of its loops waits:
+// the outermost one by a direct call, a loop nested in a handler (a box's), suspended, by
+// resuming it. While the program runs, they wait for it to take them.
 class EventQueue {
   constructor(events, onError) {
     this.events = events; // the numbers of the event kinds
-    this.onError = onError; // what the resumed program throws
+    this.onError = onError; // what the program throws
     this.queue = [];
-    this.wake = null; // resumes the program's loop when it waits for an event
+    this.wake = null; // resumes the program's nested loop when it waits for an event
+    this.deliver = null; // hands an event to the outermost loop while it waits
+    this.resumeOutermost = null; // ends the outermost loop's wait, once it has quit
+    this.handing = false; // the program runs an event handed to it
+    this.quitting = false;
+    this.stopped = false;
   }
 
   push(event) {
     this.queue.push(event);
-    if (this.wake) {
-      const wake = this.wake;
-      this.wake = null;
-      try {
-        wake();
-      } catch (error) {
-        this.onError(error);
+    this.handOver();
+  }
+
+  // The oldest event, or null. An entry with a count stands for that many in a row.
+  take() {
+    const event = this.queue[0];
+    if (!event) {
+      return null;
+    }
+    if (event.count > 1) {
+      event.count -= 1;
+    } else {
+      this.queue.shift();
+    }
+    return event;
+  }
+
+  // The outermost loop waits from now on; what came before follows once it is suspended.
+  idle(deliver, resumeOutermost) {
+    this.deliver = deliver;
+    this.resumeOutermost = resumeOutermost;
+    queueMicrotask(() => this.handOver());
+  }
+
+  // The loop has quit: it is handed nothing more, and its wait ends once the program is back.
+  quit() {
+    this.quitting = true;
+    queueMicrotask(() => this.handOver());
+  }
+
+  // The program left behind is handed nothing more and stays suspended.
+  stop() {
+    this.stopped = true;
+    this.wake = null;
+    this.deliver = null;
+    this.queue = [];
+  }
+
+  handOver() {
+    if (this.handing) {
+      return; // the program takes it itself, or the handing under way goes on with it
+    }
+    this.handing = true;
+    try {
+      while (!this.stopped && !this.quitting && this.queue.length > 0 && (this.wake || this.deliver)) {
+        if (this.wake) {
+          const wake = this.wake;
+          this.wake = null;
+          wake();
+        } else {
+          const event = this.take();
+          this.deliver(event.target, event.kind, event.value || 0);
+        }
       }
+      if (this.quitting && !this.stopped && !this.wake && this.resumeOutermost) {
+        const resume = this.resumeOutermost;
+        this.resumeOutermost = null;
+        this.deliver = null;
+        resume();
+      }
+    } catch (error) {
+      this.onError(error);
+    } finally {
+      this.handing = false;
     }
   }
 }
@@ -180,12 +254,12 @@ class Clock extends EventQueue {
     this.surface = surface;
     this.timers = new Map(); // target -> { interval, due, pending }
     this.frameRequested = false;
+    this.onFrame = (now) => this.frame(now);
     this.frameTime = 1000 / 60; // the display's, measured as frames come
     this.resumeChannel = new MessageChannel();
     this.resumeChannel.port1.onmessage = (message) =>
       this.push({ target: message.data, kind: this.events.Resume });
     surface.onWritten = () => this.runFrames();
-    this.stopped = false;
     this.listeners = []; // [target, type, listener] to remove at stop
     this.watchVisibility();
   }
@@ -197,27 +271,18 @@ class Clock extends EventQueue {
 
   // The program it served is left behind, suspended: nothing wakes it again.
   stop() {
-    this.stopped = true;
-    this.wake = null;
-    this.queue = [];
+    super.stop();
     this.timers.clear();
     clearInterval(this.hiddenClock);
     this.resumeChannel.port1.onmessage = null;
     this.listeners.forEach(([target, type, listener]) => target.removeEventListener(type, listener));
   }
 
-  // The oldest event, or null. An entry with a count stands for that many in a row.
+  // A timer whose tick has been taken to the last is given the next that falls due.
   take() {
-    const event = this.queue[0];
-    if (!event) {
-      return null;
-    }
-    if (event.count > 1) {
-      event.count -= 1;
-      return event;
-    }
-    this.queue.shift();
-    const timer = event.kind === this.events.Tick && this.timers.get(event.target);
+    const event = super.take();
+    const timer = event?.kind === this.events.Tick && this.queue[0] !== event &&
+                  this.timers.get(event.target);
     if (timer) {
       timer.pending = false;
     }
@@ -233,27 +298,28 @@ class Clock extends EventQueue {
   // Every frame delivers the ticks that fell due, then shows what they drew, so the page wakes
   // once a frame and not once a tick. Frames go on while a timer runs or something is to show.
   runFrames() {
-    if (this.frameRequested) {
+    if (!this.frameRequested) {
+      this.frameRequested = true;
+      requestAnimationFrame(this.onFrame);
+    }
+  }
+
+  frame(now) {
+    this.frameRequested = false;
+    if (this.stopped) {
       return;
     }
-    this.frameRequested = true;
-    requestAnimationFrame((now) => {
-      this.frameRequested = false;
-      if (this.stopped) {
-        return;
-      }
-      if (this.lastFrame !== undefined) {
-        // A slow average of the display's frame time, so one late frame does not move it.
-        const gap = Math.min(Math.max(now - this.lastFrame, 4), 50);
-        this.frameTime += (gap - this.frameTime) / 16;
-      }
-      this.lastFrame = now;
-      this.deliverTicks(now);
-      this.surface.present();
-      if (this.timers.size > 0) {
-        this.runFrames();
-      }
-    });
+    if (this.lastFrame !== undefined) {
+      // A slow average of the display's frame time, so one late frame does not move it.
+      const gap = Math.min(Math.max(now - this.lastFrame, 4), 50);
+      this.frameTime += (gap - this.frameTime) / 16;
+    }
+    this.lastFrame = now;
+    this.deliverTicks(now);
+    this.surface.present();
+    if (this.timers.size > 0) {
+      this.runFrames();
+    }
   }
 
   // A hidden page has no frames: its timers go on at whatever pace the browser gives hidden

@@ -128,7 +128,6 @@ class RecordingPage {
       }
     };
     channel.port1.onmessage = (message) => resume(message.data);
-    clock.take = () => clock.queue.shift() || null;
     clock.resumeSoon = (target) => channel.port2.postMessage(target);
     this.clock = clock;
     // The program is left waiting for good, nothing polling for it.
