@@ -77,7 +77,7 @@ template <class Surface> void RunSteps(benchmark::State& state, Surface& surface
 // for (the tools' headless runs).
 void BM_StepCanvasBlack(benchmark::State& state) {
     platform::TControlCanvas canvas;
-    canvas.RecordWrites(false);
+    canvas.RecordWrites(platform::TControlCanvas::Writes::Unrecorded);
     canvas.Resize(Client, platform::clBlack);
     canvas.SetVisibleRect({0, 0, Client.width, Client.height});
     canvas.DrawOn([&state](auto& surface) { RunSteps(state, surface); });

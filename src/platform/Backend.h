@@ -122,9 +122,10 @@ void HideWindow(SystemWindow& window);
 // Puts on the screen what changed on the window's canvas: single pixels and whole areas. Called
 // by the core once each event has been handled; the backend may show areas a little later.
 void Present(SystemWindow& window, const TControlCanvas::Changes& changes);
-// Whether Present is to be given the single pixels written; a system with no screen to put
-// them on needs only the canvas, and recording them would be work for nobody.
-bool PresentsWrittenPixels();
+// How Present is to be told of the single pixels written: one by one; as the whole canvas, where
+// showing it whole costs no more than showing a part; or not at all, on a system with no
+// screen to put them on, where recording them would be work for nobody.
+TControlCanvas::Writes WrittenPixels();
 
 // --- Timers
 // Calls tick every interval through the event loop; a tick due while the loop is busy comes

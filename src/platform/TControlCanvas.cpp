@@ -23,6 +23,7 @@ void TControlCanvas::Resize(Size size, TColor fill) {
     data_ = bits_.data();
     writeCount_ = 0;
     writesOverflowed_ = false;
+    unrecordedWrites_ = false;
     areas_.clear();
     SetVisibleRect(visible_);
 }
@@ -107,6 +108,10 @@ std::size_t TControlCanvas::GroupOf(TColor colour) {
 
 const TControlCanvas::Changes& TControlCanvas::TakeChanges() {
     GroupWrites();
+    if (unrecordedWrites_ && writesChangeAll_) {
+        areas_.push_back(Bounds());
+    }
+    unrecordedWrites_ = false;
     presentedAreas_.swap(areas_);
     areas_.clear();
     changes_ = {groups_, presentedAreas_};

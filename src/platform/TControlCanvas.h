@@ -36,6 +36,7 @@ public:
         const std::uint32_t value = colour | Opaque;
         if (!recordsWrites_) {
             pixel = value;
+            unrecordedWrites_ = true;
             return;
         }
         if (pixel == value) {
@@ -95,6 +96,7 @@ public:
         if (!recordsWrites_ && whole) {
             WholePixels pixels(data_, width_, height_);
             draw(pixels);
+            unrecordedWrites_ = true;
         } else {
             draw(*this);
         }
@@ -105,9 +107,15 @@ public:
     // an opaque alpha, which toolkits and browsers take as they are.
     static constexpr std::uint32_t Opaque = 0xFF000000u;
     void Resize(Size size, TColor fill); // contents and unpresented changes are lost
-    // Whether single written pixels are recorded as changes, as a screen that shows them
-    // needs; areas painted afresh always are.
-    void RecordWrites(bool record) { recordsWrites_ = record; }
+    // How single written pixels are recorded as changes (areas painted afresh always are): each
+    // one, as a screen that shows just those needs; as a change of the whole canvas, for a
+    // screen that shows it whole as cheaply as a part, while the writes go as fast as to a bare
+    // array; or not at all, where there is no screen.
+    enum class Writes { EachPixel, WholeCanvas, Unrecorded };
+    void RecordWrites(Writes record) {
+        recordsWrites_ = record == Writes::EachPixel;
+        writesChangeAll_ = record == Writes::WholeCanvas;
+    }
     // Single pixels recorded between two TakeChanges; more make the whole canvas one change.
     static constexpr std::size_t MostWrites = std::size_t{1} << 16;
     void SetVisibleRect(Rect visible); // client coordinates; empty when hidden
@@ -168,6 +176,8 @@ private:
     std::uint64_t visibleWidth_ = 0;
     std::uint64_t visibleHeight_ = 0;
     bool recordsWrites_ = true;
+    bool writesChangeAll_ = false;
+    bool unrecordedWrites_ = false; // since the last TakeChanges
     std::vector<Point> writes_ = std::vector<Point>(MostWrites);
     std::size_t writeCount_ = 0;
     bool writesOverflowed_ = false;

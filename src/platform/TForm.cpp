@@ -12,7 +12,7 @@ namespace platform {
 
 TForm::TForm(std::string name)
     : TComponent(std::move(name)), window_(backend::CreateSystemWindow(*this, canvas_)) {
-    canvas_.RecordWrites(backend::PresentsWrittenPixels());
+    canvas_.RecordWrites(backend::WrittenPixels());
     SetBounds(320 + FrameWidth, 240 + FrameHeight);
     backend::SetBorderIcons(*window_, borderIcons_);
 }

@@ -275,7 +275,8 @@ TEST_F(CoreTest, WritesTakingTurnsInColoursComeInOneGroupEachTheirOwn) {
     std::vector<TColor> seen;
     std::size_t points = 0;
     for (const auto& group : form.Window().presented[0].pixels) {
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), group.colour), 0) << std::hex << group.colour;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), group.colour), 0)
+            << std::hex << group.colour;
         seen.push_back(group.colour);
         for (const Point p : group.points) {
             EXPECT_EQ(group.colour, colours[p.x]) << p.x;
@@ -388,9 +389,19 @@ TEST_F(CoreTest, DrawingThroughTheCanvasActsAsTheCanvasDoesWhicheverSurfaceItHan
         });
         return seen;
     };
-    for (const bool recorded : {true, false}) {
-        SCOPED_TRACE(recorded);
-        canvas.RecordWrites(recorded);
+    using Writes = TControlCanvas::Writes;
+    // What Present is told of the write at (6, 7): the pixel, the whole canvas, or nothing.
+    const struct {
+        Writes record;
+        std::size_t presents;
+        std::size_t pixels;
+        bool whole;
+    } cases[] = {{Writes::EachPixel, 1, 1, false},
+                 {Writes::WholeCanvas, 1, 0, true},
+                 {Writes::Unrecorded, 0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.record));
+        canvas.RecordWrites(c.record);
         form.VisibleAreaChanged({10, 0, 40, 30});
         EXPECT_EQ(draw(5, 5), CLR_INVALID) << "off the visible part";
         form.VisibleAreaChanged({0, 0, 40, 30});
@@ -398,7 +409,21 @@ TEST_F(CoreTest, DrawingThroughTheCanvasActsAsTheCanvasDoesWhicheverSurfaceItHan
         form.Window().presented.clear();
         EXPECT_EQ(draw(6, 7), 0xFFFFFFu);
         form.PresentChanges();
-        EXPECT_EQ(form.Window().presented.size(), recorded ? 1u : 0u);
+        ASSERT_EQ(form.Window().presented.size(), c.presents);
+        if (c.presents > 0) {
+            const auto& presented = form.Window().presented.back();
+            std::size_t pixels = 0;
+            for (const auto& written : presented.pixels) {
+                pixels += written.points.size();
+            }
+            EXPECT_EQ(pixels, c.pixels);
+            ASSERT_EQ(presented.areas.size(), c.whole ? 1u : 0u);
+            if (c.whole) {
+                const Rect area = presented.areas[0];
+                EXPECT_TRUE(area.left == 0 && area.top == 0 && area.right == 40 &&
+                            area.bottom == 30);
+            }
+        }
     }
 }
 

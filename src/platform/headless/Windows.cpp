@@ -78,8 +78,9 @@ void HideWindow(SystemWindow& window) {
     window.events.VisibleAreaChanged(VisiblePart(window));
 }
 
-bool PresentsWrittenPixels() {
-    return State().keepPresented;
+TControlCanvas::Writes WrittenPixels() {
+    return State().keepPresented ? TControlCanvas::Writes::EachPixel
+                                 : TControlCanvas::Writes::Unrecorded;
 }
 
 void Present(SystemWindow& window, const TControlCanvas::Changes& changes) {

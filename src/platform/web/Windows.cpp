@@ -50,19 +50,12 @@ public:
             bound_ = canvas_.Bits();
             tavro_host_bind_surface(bound_, canvas_.Width(), canvas_.Height());
         }
+        // Areas only: single writes come as the whole canvas (WrittenPixels).
         Rect changed{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
                      std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
-        const auto include = [&changed](Rect r) {
-            changed = {std::min(changed.left, r.left), std::min(changed.top, r.top),
-                       std::max(changed.right, r.right), std::max(changed.bottom, r.bottom)};
-        };
         for (const Rect area : changes.areas) {
-            include(area);
-        }
-        for (const auto& written : changes.pixels) {
-            for (const Point p : written.points) {
-                include({p.x, p.y, p.x + 1, p.y + 1});
-            }
+            changed = {std::min(changed.left, area.left), std::min(changed.top, area.top),
+                       std::max(changed.right, area.right), std::max(changed.bottom, area.bottom)};
         }
         tavro_host_written(changed.left, changed.top, changed.right, changed.bottom,
                            web::FrameMark());
@@ -112,8 +105,10 @@ void Present(SystemWindow& window, const TControlCanvas::Changes& changes) {
     window.Present(changes);
 }
 
-bool PresentsWrittenPixels() {
-    return true;
+// The page puts the whole surface as cheaply as a part of it, and the writes then go as fast as
+// to a bare array, where recording each one cost the snow's step four times as much.
+TControlCanvas::Writes WrittenPixels() {
+    return TControlCanvas::Writes::WholeCanvas;
 }
 
 } // namespace platform::backend

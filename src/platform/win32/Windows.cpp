@@ -51,8 +51,8 @@ void Present(SystemWindow& window, const TControlCanvas::Changes& changes) {
     window.Present(changes);
 }
 
-bool PresentsWrittenPixels() {
-    return true;
+TControlCanvas::Writes WrittenPixels() {
+    return TControlCanvas::Writes::EachPixel;
 }
 
 } // namespace platform::backend
