@@ -19,6 +19,7 @@ const log = console.log;
 console.log = (...args) => {
   const tick = /^tick (\\d+)$/.exec(String(args[0]));
   window.tavroLastTick = tick ? Number(tick[1]) : window.tavroLastTick;
+  window.tavroLoopEnded ||= String(args[0]) === 'loop ended';
   log.apply(console, args);
 };
 </script>
@@ -58,6 +59,15 @@ for (const engine of engines) {
       const closedAt = await tab.eval(lastTick);
       await new Promise((resolve) => setTimeout(resolve, 300));
       assert.ok((await tab.eval(lastTick)) > closedAt, 'the ticks go on once the boxes are closed');
+      assert.deepEqual(tab.problems ?? [], []);
+      await tab.close();
+    });
+
+    test('the application ended, its loop returns and nothing more is handed to it', async () => {
+      const tab = await browser.open(`${pageKeepingTicks()}#quit`);
+      await tab.waitFor(() => window.tavroLoopEnded, 5000);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      assert.equal(await tab.eval(lastTick), 3);
       assert.deepEqual(tab.problems ?? [], []);
       await tab.close();
     });
