@@ -6,6 +6,7 @@
 // QtDriver.cpp), linked with the suite's scenarios into that backend's own test program.
 
 #include "Greeting.h"
+#include "music/SilentMediaSystem.h"
 #include "platform/Colors.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace suite {
@@ -41,9 +43,12 @@ public:
 
     // The program's file as the start-up failure box names it.
     [[nodiscard]] virtual std::string ProgramName() const = 0;
-    // The tune of the program's own media layer, looked for in folder alone, that sounds nothing.
-    [[nodiscard]] virtual std::shared_ptr<music::MediaSystem>
-    SilentTune(const std::filesystem::path& folder) const = 0;
+    // A media layer that looks for the tune in folder alone and sounds nothing.
+    [[nodiscard]] std::shared_ptr<music::MediaSystem>
+    SilentTune(const std::filesystem::path& folder) const {
+        return std::make_shared<music::SilentMediaSystem>(
+            std::vector<std::filesystem::path>{folder});
+    }
     // Before Run: the system has no timer left.
     virtual void RefuseTimers() = 0;
 
@@ -68,6 +73,25 @@ public:
     // as the person reading it); then the person presses OK.
     [[nodiscard]] virtual std::vector<SeenBox> Boxes() const = 0;
     virtual void WhileBoxOpen(std::function<void(const SeenBox&)> whileOpen) = 0;
+};
+
+// The boxes a driver finds on the screen, each once, and what runs while each is up.
+class BoxWatch {
+public:
+    void Saw(const SeenBox& box) {
+        seen_.push_back(box);
+        if (whileOpen_) {
+            whileOpen_(box);
+        }
+    }
+    [[nodiscard]] const std::vector<SeenBox>& Seen() const { return seen_; }
+    void WhileOpen(std::function<void(const SeenBox&)> whileOpen) {
+        whileOpen_ = std::move(whileOpen);
+    }
+
+private:
+    std::vector<SeenBox> seen_;
+    std::function<void(const SeenBox&)> whileOpen_;
 };
 
 // The driver of the backend this test program links.

@@ -3,7 +3,6 @@
 // are the driver's to give, exactly.
 #include "Driver.h"
 #include "Unit1.h"
-#include "music/SilentMediaSystem.h"
 #include "platform/TTimer.h"
 #include "platform/headless/Headless.h"
 
@@ -20,11 +19,6 @@ public:
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
     [[nodiscard]] std::string ProgramName() const override { return "backend_suite_headless"; }
-    [[nodiscard]] std::shared_ptr<music::MediaSystem>
-    SilentTune(const std::filesystem::path& folder) const override {
-        return std::make_shared<music::SilentMediaSystem>(
-            std::vector<std::filesystem::path>{folder});
-    }
     void RefuseTimers() override { headless::State().refuseTimers = true; }
 
     int Run(const MediaSystemMaker& media, const std::function<void()>& play) override {

@@ -4,7 +4,6 @@
 // found on the screen and answered with their OK button.
 #include "Driver.h"
 #include "Unit1.h"
-#include "music/SilentMediaSystem.h"
 #include "platform/Backend.h"
 #include "platform/TTimer.h"
 #include "platform/qt/SystemWindow.h"
@@ -39,11 +38,6 @@ constexpr int Patience = 5000; // for what the window system does in its own tim
 class QtDriver final : public Driver {
 public:
     [[nodiscard]] std::string ProgramName() const override { return "backend_suite_qt"; }
-    [[nodiscard]] std::shared_ptr<music::MediaSystem>
-    SilentTune(const std::filesystem::path& folder) const override {
-        return std::make_shared<music::SilentMediaSystem>(
-            std::vector<std::filesystem::path>{folder});
-    }
     void RefuseTimers() override {
         refuseTimers_ = true;
         platform::SetTimerGate([] { return false; });
@@ -119,9 +113,9 @@ public:
         return screen;
     }
 
-    [[nodiscard]] std::vector<SeenBox> Boxes() const override { return boxes_; }
+    [[nodiscard]] std::vector<SeenBox> Boxes() const override { return boxes_.Seen(); }
     void WhileBoxOpen(std::function<void(const SeenBox&)> whileOpen) override {
-        whileOpen_ = std::move(whileOpen);
+        boxes_.WhileOpen(std::move(whileOpen));
     }
 
 private:
@@ -138,17 +132,13 @@ private:
             box->setProperty("tavro-seen", true);
             const SeenBox seen{box->windowTitle().toStdString(), box->text().toStdString(),
                                box->parentWidget() != nullptr};
-            boxes_.push_back(seen);
-            if (whileOpen_) {
-                whileOpen_(seen);
-            }
+            boxes_.Saw(seen);
             box->button(QMessageBox::Ok)->click();
         });
         watch->start(5);
     }
 
-    std::vector<SeenBox> boxes_;
-    std::function<void(const SeenBox&)> whileOpen_;
+    BoxWatch boxes_;
     bool closed_ = false;
     bool refuseTimers_ = false;
 };

@@ -4,7 +4,6 @@
 // among the thread's windows and answered with their OK button.
 #include "Driver.h"
 #include "Unit1.h"
-#include "music/SilentMediaSystem.h"
 #include "platform/Backend.h"
 #include "platform/TTimer.h"
 #include "platform/win32/SystemWindow.h"
@@ -100,11 +99,6 @@ public:
     Win32Driver& operator=(const Win32Driver&) = delete;
 
     [[nodiscard]] std::string ProgramName() const override { return "backend_suite_win32.exe"; }
-    [[nodiscard]] std::shared_ptr<music::MediaSystem>
-    SilentTune(const std::filesystem::path& folder) const override {
-        return std::make_shared<music::SilentMediaSystem>(
-            std::vector<std::filesystem::path>{folder});
-    }
     void RefuseTimers() override {
         refuseTimers_ = true;
         platform::SetTimerGate([] { return false; });
@@ -183,9 +177,9 @@ public:
         return screen;
     }
 
-    [[nodiscard]] std::vector<SeenBox> Boxes() const override { return boxes_; }
+    [[nodiscard]] std::vector<SeenBox> Boxes() const override { return boxes_.Seen(); }
     void WhileBoxOpen(std::function<void(const SeenBox&)> whileOpen) override {
-        whileOpen_ = std::move(whileOpen);
+        boxes_.WhileOpen(std::move(whileOpen));
     }
 
 private:
@@ -203,18 +197,14 @@ private:
         HWND owner = GetWindow(box, GW_OWNER);
         const SeenBox seen{TextOf(box), MessageOf(box),
                            owner != nullptr && Form1 != nullptr && owner == Window()};
-        driver->boxes_.push_back(seen);
-        if (driver->whileOpen_) {
-            driver->whileOpen_(seen);
-        }
+        driver->boxes_.Saw(seen);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
 
     static inline Win32Driver* watching_ = nullptr; // the system's timer calls carry no driver
     UINT_PTR watch_ = 0;
     HWND seenBox_ = nullptr;
-    std::vector<SeenBox> boxes_;
-    std::function<void(const SeenBox&)> whileOpen_;
+    BoxWatch boxes_;
     bool closed_ = false;
     bool refuseTimers_ = false;
 };
