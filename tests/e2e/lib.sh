@@ -18,6 +18,10 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 export HOME=$E2E_WORK/home
 export XDG_RUNTIME_DIR=$E2E_WORK/runtime
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The private session's bus, absent until a scenario starts one. With no address at all,
+# libdbus would launch a bus itself by forking from the program's D-Bus thread, and under the
+# address sanitizer such a child can hang in the allocator, the window never shown.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
 export LC_ALL=C.UTF-8
 
 e2e_note() { printf '%s: %s\n' "$E2E_NAME" "$*"; }
@@ -141,7 +145,6 @@ e2e_start_pipewire() {
     e2e_require_tools dbus-daemon pipewire wireplumber pipewire-pulse pactl parec sox
     e2e_pulse_client_config
     unset PULSE_SERVER
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
     dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile \
         >"$E2E_WORK/dbus.log" 2>&1 &
     e2e_track $!
