@@ -10,7 +10,8 @@
 // wrong and asked for, where the engine lets the test see them (null where not). eval never
 // counts as a person's gesture, so the tests see the page as it is before anyone touches it.
 // launch({ downloads: DIR }) has the browser save what the page downloads into DIR, asking
-// nothing.
+// nothing; launch({ autoplay: true }), in Chromium only, lets the page's sound play with no
+// gesture first.
 // `messages` is everything the console said, where the engine passes it on (null where not).
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -134,11 +135,12 @@ class PuppeteerBrowser {
 
 // The flags keep Chromium from reaching out on its own (updates, sync, field trials), so that
 // every request seen is the page's. Sound waits for the person's first activation, as in
-// desktop Chrome.
-async function launchChromium({ downloads } = {}) {
+// desktop Chrome, unless autoplay is asked for.
+async function launchChromium({ downloads, autoplay = false } = {}) {
   const args = [...(process.env.TAVRO_GPU ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run',
                 '--disable-sync', '--disable-background-networking', '--disable-component-update',
-                '--disable-default-apps', '--autoplay-policy=document-user-activation-required'];
+                '--disable-default-apps',
+                `--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'document-user-activation-required'}`];
   if (process.getuid?.() === 0) {
     args.push('--no-sandbox'); // Chromium refuses to start as root without it
   }
@@ -359,7 +361,7 @@ async function launchWebKit({ downloads } = {}) {
 //   tests start no tune;
 // - codeOffsets: its stack traces give the offset of WebAssembly code, which the start-up
 //   failure box shows as the raise site (WebKit's name the function only: 00000000 there);
-// - launch({ downloads }): a running browser, closed with close().
+// - launch({ downloads, autoplay }): a running browser, closed with close().
 export const engines = [
   { name: 'Chromium', pixelRatio: true, touch: true, tunePlays: true, codeOffsets: true, launch: launchChromium },
   { name: 'Firefox', pixelRatio: true, touch: false, tunePlays: true, codeOffsets: true, launch: launchFirefox },
