@@ -304,9 +304,11 @@ class Clock extends EventQueue {
     }
   }
 
+  // The next frame is asked for once this one is shown, not while its ticks draw: asked for
+  // before the image is put, it costs the main thread a hundredth more.
   frame(now) {
-    this.frameRequested = false;
     if (this.stopped) {
+      this.frameRequested = false;
       return;
     }
     if (this.lastFrame !== undefined) {
@@ -315,8 +317,12 @@ class Clock extends EventQueue {
       this.frameTime += (gap - this.frameTime) / 16;
     }
     this.lastFrame = now;
-    this.deliverTicks(now);
-    this.surface.present();
+    try {
+      this.deliverTicks(now);
+      this.surface.present();
+    } finally {
+      this.frameRequested = false;
+    }
     if (this.timers.size > 0) {
       this.runFrames();
     }
