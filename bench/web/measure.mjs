@@ -140,15 +140,15 @@ function spent(before, after, seconds) {
   return { browser: cpu / 1e9 / seconds, mainCpu: mainCpu / 1e9 / seconds, kinds };
 }
 
-// One round: each page opened in its browser's tab and running (the greeting's tune playing
-// with --tune), then 10 s of every browser's and main thread's time, the same 10 s for all, so
+// One round: each page opened in its browser's tab and running (with --tune, the tune of each
+// page that has one playing), then 10 s of every browser's and main thread's time, the same 10 s for all, so
 // that what else the machine does weighs on every page alike.
 async function round(placed) {
-  await Promise.all(placed.map(async ({ url, tab, greeting }) => {
+  await Promise.all(placed.map(async ({ url, tab }) => {
     await tab.page.goto(url, { waitUntil: 'load' });
     await firstFrame(tab);
     await untilSteps(tab, 100);
-    if (withTune && greeting) {
+    if (withTune && await tab.eval(() => document.getElementById('tune') !== null)) {
       await untilTunePlays(tab);
     }
   }));
@@ -196,7 +196,7 @@ const figures = Object.fromEntries(names.map((name) => [name, []]));
 for (let r = 0; r < rounds; ++r) {
   // Each round every page in the next browser, so that no page keeps what one browser has.
   const placed = names.map((name, i) => ({
-    name, url: pages[name], greeting: name !== 'plain', ...browsers[(i + r) % browsers.length] }));
+    name, url: pages[name], ...browsers[(i + r) % browsers.length] }));
   const found = await round(placed);
   placed.forEach(({ name }, i) => {
     const f = found[i];

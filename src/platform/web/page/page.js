@@ -305,7 +305,7 @@ class Clock extends EventQueue {
   }
 
   // The next frame is asked for once this one is shown, not while its ticks draw: asked for
-  // before the image is put, it costs the main thread a hundredth more.
+  // before the image is put, it costs the main thread more (bench/web).
   frame(now) {
     if (this.stopped) {
       this.frameRequested = false;
