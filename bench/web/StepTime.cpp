@@ -2,8 +2,9 @@
 // step_time: the time of one snow step on the painted window, as the program runs it, built
 // natively and as WebAssembly (run under node) from this one source, so the two compare:
 //   build/release/bench/web/step_time     node build/web/bench/web/step_time.js
-// Prints the median over rounds of nanoseconds per step: on the bare surface, and on the
-// window's canvas with the changes taken as the program takes them after every tick.
+// Prints the median over rounds of nanoseconds per step: on the bare surface; on the window's
+// canvas recording each pixel, the changes taken after every tick as a desktop window takes
+// them; and through the canvas's whole pixels, as the page and the headless tools step it.
 #include "Form1Layout.h"
 #include "assets/Assets.h"
 #include "platform/TControlCanvas.h"
@@ -80,7 +81,17 @@ int main() {
     const double window =
         MedianNanosecondsPerStep(canvas, [&canvas] { (void)canvas.TakeChanges(); });
 
+    platform::TControlCanvas whole;
+    whole.RecordWrites(platform::TControlCanvas::Writes::WholeCanvas);
+    whole.Resize({Width, Height}, 0);
+    whole.SetVisibleRect({0, 0, Width, Height});
+    Paint(whole.Buffer());
+    double wholePixels = 0;
+    whole.DrawOn(
+        [&wholePixels](auto& surface) { wholePixels = MedianNanosecondsPerStep(surface, [] {}); });
+
     std::printf("step on the surface in memory: %.0f ns\n", bare);
     std::printf("step on the window's canvas, changes taken: %.0f ns\n", window);
+    std::printf("step on the window's canvas's whole pixels: %.0f ns\n", wholePixels);
     return 0;
 }

@@ -40,7 +40,7 @@ const launch = () => chromium.launch({ autoplay: withTune });
   const script = readFileSync(path.join(root, 'build/web/bench/web/step_time.js'), 'utf8');
   await tab.page.setContent('<title>step</title>');
   await tab.page.addScriptTag({ content: script });
-  for (let i = 0; i < 600 && lines.length < 2; ++i) {
+  for (let i = 0; i < 600 && lines.length < 3; ++i) {
     await sleep(200);
   }
   console.log(`WebAssembly in Chromium: ${lines.join('; ')}`);

@@ -69,6 +69,46 @@ public:
         // bounds and address are loaded again after every pixel written.
         [[nodiscard]] WholePixels Plain() const { return *this; }
 
+        // A pixel and those near it, read and written with no bounds check, only where
+        // HoldsAround said yes: a run of reads and writes around one place then costs what it
+        // costs in a bare array, with one check for all of them.
+        class Spot {
+        public:
+            [[nodiscard]] TColor GetPixel(std::ptrdiff_t dx, std::ptrdiff_t dy) const {
+                return pixel_[dy * stride_ + dx] & 0x00FFFFFFu;
+            }
+            void SetPixel(std::ptrdiff_t dx, std::ptrdiff_t dy, TColor colour) const {
+                pixel_[dy * stride_ + dx] = colour | Opaque;
+            }
+            // A hint that the pixel is read soon. Its address is reckoned as a number, not a
+            // pointer, so that it may lie past the pixels; fetching it never faults.
+            void Prefetch(std::ptrdiff_t dx, std::ptrdiff_t dy) const {
+                __builtin_prefetch(reinterpret_cast<const void*>(
+                    reinterpret_cast<std::uintptr_t>(pixel_) +
+                    static_cast<std::uintptr_t>(dy * stride_ + dx) * sizeof(std::uint32_t)));
+            }
+
+        private:
+            friend class WholePixels;
+            Spot(std::uint32_t* pixel, std::uint64_t stride)
+                : pixel_(pixel), stride_(static_cast<std::ptrdiff_t>(stride)) {}
+            std::uint32_t* pixel_;
+            std::ptrdiff_t stride_;
+        };
+        [[nodiscard]] Spot At(std::int32_t x, std::int32_t y) const {
+            return {data_ + Index(x, y), width_};
+        }
+        // Whether the columns from x - reach to x + reach and the rows from y to y + below are
+        // all on the canvas.
+        [[nodiscard]] bool HoldsAround(std::int32_t x, std::int32_t y, std::int32_t reach,
+                                       std::int32_t below) const {
+            const auto columns = static_cast<std::uint64_t>(2 * reach);
+            const auto rows = static_cast<std::uint64_t>(below);
+            return width_ > columns && height_ > rows &&
+                   static_cast<std::uint64_t>(std::int64_t{x} - reach) < width_ - columns &&
+                   static_cast<std::uint64_t>(std::int64_t{y}) < height_ - rows;
+        }
+
     private:
         friend class TControlCanvas;
         WholePixels(std::uint32_t* data, int width, int height)

@@ -427,6 +427,55 @@ TEST_F(CoreTest, DrawingThroughTheCanvasActsAsTheCanvasDoesWhicheverSurfaceItHan
     }
 }
 
+// The unchecked road through the whole pixels: HoldsAround says yes exactly where every
+// pixel of the area is on the canvas, and there a spot reads and writes as the canvas does.
+TEST_F(CoreTest, WholePixelsSpotActsAsTheCanvasWhereverItHoldsTheArea) {
+    TestForm::description = {"TestForm", {}, {}};
+    TestForm& form = Built({7, 5});
+    TControlCanvas& canvas = form.Canvas();
+    canvas.RecordWrites(TControlCanvas::Writes::Unrecorded);
+    for (std::int32_t y = 0; y < 5; ++y) {
+        for (std::int32_t x = 0; x < 7; ++x) {
+            canvas.SetPixel(x, y, static_cast<TColor>(0x010203 * (y * 7 + x)));
+        }
+    }
+    canvas.DrawOn([&](auto& surface) {
+        if constexpr (requires { surface.HoldsAround(0, 0, 0, 0); }) {
+            int held = 0;
+            for (const std::int32_t reach : {0, 1, 3, 4}) {
+                for (const std::int32_t below : {0, 2, 4, 5}) {
+                    for (std::int32_t y = -2; y < 8; ++y) {
+                        for (std::int32_t x = -2; x < 10; ++x) {
+                            const bool inside =
+                                x - reach >= 0 && x + reach < 7 && y >= 0 && y + below < 5;
+                            ASSERT_EQ(surface.HoldsAround(x, y, reach, below), inside)
+                                << x << "," << y << " reach " << reach << " below " << below;
+                            held += inside ? 1 : 0;
+                            if (!inside) {
+                                continue;
+                            }
+                            const auto spot = surface.At(x, y);
+                            for (std::int32_t dy = 0; dy <= below; ++dy) {
+                                for (std::int32_t dx = -reach; dx <= reach; ++dx) {
+                                    ASSERT_EQ(spot.GetPixel(dx, dy),
+                                              surface.GetPixel(x + dx, y + dy));
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            EXPECT_GT(held, 20);
+            surface.At(3, 2).SetPixel(-1, 2, 0xFFFFFF);
+        } else {
+            ADD_FAILURE() << "the whole pixels should offer the unchecked road";
+        }
+    });
+    EXPECT_EQ(canvas.GetPixel(2, 4), 0xFFFFFFu);
+    EXPECT_EQ(canvas.Bits()[4 * 7 + 2], 0xFFFFFFFFu) << "written opaque, as every pixel is";
+    EXPECT_EQ(canvas.GetPixel(1, 4), static_cast<TColor>(0x010203 * 29)) << "its neighbour kept";
+}
+
 TEST_F(CoreTest, WindowIsPlacedByItsOuterFrameOnTheBackendsScreen) {
     headless::State().screen = {800, 600};
     EXPECT_EQ(Screen->Width(), 800);
