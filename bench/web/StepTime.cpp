@@ -41,6 +41,14 @@ void Paint(platform::PixelBuffer buffer) {
                                 {Form1Geometry().image1, &Picture()}, 0);
 }
 
+// The window's canvas at its size, painted and all of it visible, recording writes as told.
+void PaintCanvas(platform::TControlCanvas& canvas, platform::TControlCanvas::Writes record) {
+    canvas.RecordWrites(record);
+    canvas.Resize({Width, Height}, 0);
+    canvas.SetVisibleRect({0, 0, Width, Height});
+    Paint(canvas.Buffer());
+}
+
 // Seeds with a fixed state, lets the snow settle in a little, then times rounds of steps;
 // afterStep runs after each, as the program's work after a tick.
 template <class Surface, class AfterStep>
@@ -75,17 +83,12 @@ int main() {
     const double bare = MedianNanosecondsPerStep(memory, [] {});
 
     platform::TControlCanvas canvas;
-    canvas.Resize({Width, Height}, 0);
-    canvas.SetVisibleRect({0, 0, Width, Height});
-    Paint(canvas.Buffer());
+    PaintCanvas(canvas, platform::TControlCanvas::Writes::EachPixel);
     const double window =
         MedianNanosecondsPerStep(canvas, [&canvas] { (void)canvas.TakeChanges(); });
 
     platform::TControlCanvas whole;
-    whole.RecordWrites(platform::TControlCanvas::Writes::WholeCanvas);
-    whole.Resize({Width, Height}, 0);
-    whole.SetVisibleRect({0, 0, Width, Height});
-    Paint(whole.Buffer());
+    PaintCanvas(whole, platform::TControlCanvas::Writes::WholeCanvas);
     double wholePixels = 0;
     whole.DrawOn(
         [&wholePixels](auto& surface) { wholePixels = MedianNanosecondsPerStep(surface, [] {}); });
